@@ -1,0 +1,132 @@
+#ifndef SYMTAB_SYMBOL_TABLE_H
+#define SYMTAB_SYMBOL_TABLE_H
+
+#include <charconv>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+#include "checked_output.h"
+
+class Node {
+public:
+    Node* prev;
+    Node* next;
+    std::string key;
+    std::int32_t value;
+
+    Node(std::string _key, std::int32_t _val)
+        : prev(nullptr), next(nullptr), key(std::move(_key)), value(_val) {}
+};
+
+// Defined only by the tests, which inspect the links and break them on purpose.
+struct SymbolTableInspector;
+
+class SymbolTable {
+    friend struct SymbolTableInspector;
+
+    std::int32_t currentSize;
+    Node* head;
+
+    // Keys are passed as copies throughout the table.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param)
+    Node* findKey(std::string keyString) {
+        for (Node* temp = head; temp != nullptr; temp = temp->next) {
+            if (temp->key == keyString) {
+                return temp;
+            }
+        }
+        return nullptr;
+    }
+
+    static void appendValue(std::string& line, std::int32_t value) {
+        char digits[16];
+        const auto result = std::to_chars(digits, digits + sizeof digits, value);
+        line.append(digits, result.ptr);
+    }
+
+    static void appendEntryText(std::string& line, const Node& node) {
+        line += node.key;
+        line += ':';
+        appendValue(line, node.value);
+        line += ", ";
+    }
+
+public:
+    SymbolTable() : currentSize(0), head(nullptr) {}
+
+    SymbolTable(const SymbolTable&) = delete;
+    SymbolTable& operator=(const SymbolTable&) = delete;
+
+    ~SymbolTable() {
+        while (head != nullptr) {
+            Node* temp = head->next;
+            delete head;
+            head = temp;
+        }
+    }
+
+    bool insertKeyVal(std::string key, std::int32_t val) {
+        Node* foundNode = findKey(key);
+        std::string message;
+        if (foundNode != nullptr) {
+            message = "Overwrote key " + key + " with value new value = ";
+            appendValue(message, val);
+            message += '\n';
+            writeAndFlush(message);
+            foundNode->value = val;
+            return true;
+        }
+        message = "Inserting key:val " + key + ':';
+        appendValue(message, val);
+        message += '\n';
+        writeAndFlush(message);
+        Node* newHead = new Node(std::move(key), val);
+        newHead->next = head;
+        if (head != nullptr) {
+            head->prev = newHead;
+        }
+        head = newHead;
+        return false;
+    }
+
+    void printMe() {
+        std::string line;
+        for (Node* temp = head; temp != nullptr; temp = temp->next) {
+            appendEntryText(line, *temp);
+        }
+        line += '\n';
+        writeAndFlush(line);
+    }
+
+    // Walks to the last node along next and back along prev; the two walks
+    // must reach the same number of nodes.
+    void testLinks() {
+        std::string line = "testLinks() printing forward, then backward: ";
+        Node* temp = head;
+        // The last node, on which the forward walk stops, is counted here; an
+        // empty table has none.
+        std::int32_t count = temp != nullptr ? 1 : 0;
+        while (temp != nullptr && temp->next != nullptr) {
+            appendEntryText(line, *temp);
+            ++count;
+            temp = temp->next;
+        }
+        while (temp != nullptr) {
+            appendEntryText(line, *temp);
+            --count;
+            temp = temp->prev;
+        }
+        line += '\n';
+        writeAndFlush(line);
+        if (count != 0) {
+            writeAndFlush("testLinks(): Count did not return to zero... Abort!\n");
+            // A detected corruption must not look like success.
+            std::exit(EXIT_FAILURE);
+        }
+        writeAndFlush("testLinks(): Next and Prev links look great!\n");
+    }
+};
+
+#endif

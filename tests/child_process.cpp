@@ -1,0 +1,191 @@
+#include "child_process.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
+
+namespace {
+
+void check(bool ok, const char* what) {
+    if (!ok) {
+        throw std::runtime_error(std::string(what) + " failed: " + std::strerror(errno));
+    }
+}
+
+void closeFd(int& fd) {
+    if (fd >= 0) {
+        ::close(fd);
+        fd = -1;
+    }
+}
+
+// Makes fd the child's descriptor `target`, open across exec. When the test
+// runs with a standard stream closed, a pipe may already be that descriptor.
+bool inherit(int fd, int target) {
+    if (fd == target) {
+        return ::fcntl(fd, F_SETFD, 0) == 0;
+    }
+    return ::dup2(fd, target) == target;
+}
+
+}  // namespace
+
+ChildProcess::ChildProcess(int stdinFd, int stdoutFd) {
+    // The program may end before it has read all its input; that must show
+    // in the outcome, not kill the test.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    int inPipe[2] = {-1, -1};
+    int outPipe[2] = {-1, -1};
+    int errPipe[2] = {-1, -1};
+    if (stdinFd < 0) {
+        check(::pipe2(inPipe, O_CLOEXEC) == 0, "pipe2");
+        stdinFd = inPipe[0];
+        in_ = inPipe[1];
+        // A partial write lets the test read output meanwhile, so neither side blocks the other.
+        check(::fcntl(in_, F_SETFL, O_NONBLOCK) == 0, "fcntl");
+    }
+    if (stdoutFd < 0) {
+        check(::pipe2(outPipe, O_CLOEXEC) == 0, "pipe2");
+        stdoutFd = outPipe[1];
+        out_ = outPipe[0];
+    }
+    check(::pipe2(errPipe, O_CLOEXEC) == 0, "pipe2");
+    err_ = errPipe[0];
+
+    pid_ = ::fork();
+    check(pid_ >= 0, "fork");
+    if (pid_ == 0) {
+        std::signal(SIGPIPE, SIG_DFL);
+        if (!inherit(stdinFd, STDIN_FILENO) || !inherit(stdoutFd, STDOUT_FILENO) ||
+            !inherit(errPipe[1], STDERR_FILENO)) {
+            ::_exit(126);
+        }
+        char* const argv[] = {const_cast<char*>(SYMTAB_BINARY), nullptr};
+        ::execv(SYMTAB_BINARY, argv);
+        ::_exit(127);
+    }
+    for (int fd : {inPipe[0], outPipe[1], errPipe[1]}) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+}
+
+ChildProcess::~ChildProcess() {
+    closeFd(in_);
+    closeFd(out_);
+    closeFd(err_);
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+}
+
+void ChildProcess::send(std::string_view data) {
+    pending_.append(data);
+    pump(Clock::now() + std::chrono::seconds(10), false, 0);
+}
+
+std::string ChildProcess::receive(std::string_view expected, std::chrono::milliseconds timeout) {
+    pump(Clock::now() + timeout, false, received_ + expected.size());
+    std::string arrived = outcome_.out.substr(received_);
+    received_ = outcome_.out.size();
+    return arrived;
+}
+
+Outcome ChildProcess::finish(std::chrono::milliseconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    pump(deadline, true, 0);
+    closeFd(in_);
+    closeFd(out_);
+    closeFd(err_);
+    int status = 0;
+    while (::waitpid(pid_, &status, WNOHANG) == 0) {
+        if (Clock::now() >= deadline) {
+            outcome_.timedOut = true;
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, &status, 0);
+            break;
+        }
+        ::usleep(1000);
+    }
+    pid_ = -1;
+    if (WIFEXITED(status)) {
+        outcome_.exitCode = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        outcome_.signal = WTERMSIG(status);
+    }
+    return outcome_;
+}
+
+void ChildProcess::closeInput() { closeFd(in_); }
+
+// Moves bytes between the test and the program until the pending input is
+// written and either the program's output has ended (untilOutputEnds) or
+// standard output holds outputWanted bytes, whichever is asked; gives up at
+// the deadline.
+void ChildProcess::pump(Clock::time_point deadline, bool untilOutputEnds, std::size_t outputWanted) {
+    for (;;) {
+        if (pending_.empty() && untilOutputEnds) {
+            closeInput();
+        }
+        const bool outputDone = untilOutputEnds ? (out_ < 0 && err_ < 0)
+                                                : outcome_.out.size() >= outputWanted;
+        if (pending_.empty() && outputDone) {
+            return;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) {
+            outcome_.timedOut = true;
+            return;
+        }
+        pollfd fds[3] = {{in_, POLLOUT, 0}, {out_, POLLIN, 0}, {err_, POLLIN, 0}};
+        if (pending_.empty()) {
+            fds[0].fd = -1;
+        }
+        const int ready = ::poll(fds, 3, static_cast<int>(std::min<long long>(left.count(), 100)));
+        if (ready < 0 && errno != EINTR) {
+            check(false, "poll");
+        }
+        if (ready <= 0) {
+            continue;
+        }
+        if (fds[0].revents != 0) {
+            const ssize_t n = ::write(in_, pending_.data(), pending_.size());
+            if (n > 0) {
+                pending_.erase(0, static_cast<std::size_t>(n));
+            } else if (errno != EINTR && errno != EAGAIN) {
+                // The program stopped reading; what it never read is dropped.
+                pending_.clear();
+                closeInput();
+            }
+        }
+        std::pair<int*, std::string*> readers[] = {{&out_, &outcome_.out}, {&err_, &outcome_.err}};
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i + 1].revents == 0) {
+                continue;
+            }
+            char buffer[65536];
+            const ssize_t n = ::read(*readers[i].first, buffer, sizeof buffer);
+            if (n > 0) {
+                readers[i].second->append(buffer, static_cast<std::size_t>(n));
+            } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+                closeFd(*readers[i].first);
+            }
+        }
+    }
+}
+
+Outcome runSymtab(std::string_view input) {
+    ChildProcess child;
+    child.send(input);
+    return child.finish(std::chrono::seconds(20));
+}

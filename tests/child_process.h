@@ -1,0 +1,56 @@
+#ifndef SYMTAB_TESTS_CHILD_PROCESS_H
+#define SYMTAB_TESTS_CHILD_PROCESS_H
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+// How a run of the program ended, with everything it wrote.
+struct Outcome {
+    std::string out;
+    std::string err;
+    int exitCode = -1;  // -1 unless it exited by itself
+    int signal = 0;     // the signal that ended it, if one did
+    bool timedOut = false;
+};
+
+// The real symtab binary, run as a child process. Standard input and output
+// are pipes unless a descriptor is given to stand in for one of them;
+// standard error is always a pipe.
+class ChildProcess {
+public:
+    explicit ChildProcess(int stdinFd = -1, int stdoutFd = -1);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // Sends all of data to the program's standard input.
+    void send(std::string_view data);
+
+    // Waits until the program has written as many new bytes as `expected`
+    // holds, or until the timeout passes, and returns what arrived.
+    std::string receive(std::string_view expected, std::chrono::milliseconds timeout);
+
+    // Closes standard input, collects the rest of the output and waits for
+    // the program to end; kills it after the timeout.
+    Outcome finish(std::chrono::milliseconds timeout);
+
+private:
+    using Clock = std::chrono::steady_clock;
+    void pump(Clock::time_point deadline, bool untilOutputEnds, std::size_t outputWanted);
+    void closeInput();
+
+    pid_t pid_ = -1;
+    int in_ = -1;
+    int out_ = -1;
+    int err_ = -1;
+    std::string pending_;
+    std::size_t received_ = 0;
+    Outcome outcome_;
+};
+
+// Runs the program on `input` and returns how it ended.
+Outcome runSymtab(std::string_view input);
+
+#endif

@@ -1,0 +1,158 @@
+#include "symbol_table.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+struct SymbolTableInspector {
+    static Node* head(SymbolTable& table) { return table.head; }
+    static std::int32_t currentSize(const SymbolTable& table) { return table.currentSize; }
+};
+
+using namespace std::string_literals;
+
+namespace {
+
+// The entries from head to tail as "key:value" words, after checking that
+// every link has its partner: the head has no prev, the tail no next, and
+// each next node points back to the one before it.
+std::string entriesWithCheckedLinks(SymbolTable& table) {
+    std::string entries;
+    const Node* before = nullptr;
+    for (const Node* temp = SymbolTableInspector::head(table); temp != nullptr; temp = temp->next) {
+        EXPECT_EQ(temp->prev, before) << "prev of " << temp->key;
+        entries += (entries.empty() ? "" : " ") + temp->key + ':' + std::to_string(temp->value);
+        before = temp;
+    }
+    return entries;
+}
+
+// A regular expression that matches exactly `text`.
+std::string exactly(std::string_view text) {
+    std::string pattern = "^";
+    for (const char c : text) {
+        if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) {
+            pattern += '\\';
+        }
+        pattern += c;
+    }
+    return pattern + '$';
+}
+
+class SymbolTableTest : public testing::Test {
+protected:
+    void SetUp() override { saved_ = std::cout.rdbuf(captured_.rdbuf()); }
+    void TearDown() override { std::cout.rdbuf(saved_); }
+
+    // What the table has written since the last call.
+    std::string output() {
+        std::string text = captured_.str();
+        captured_.str("");
+        return text;
+    }
+
+    void insertXYZ() {
+        table_.insertKeyVal("x", 1);
+        table_.insertKeyVal("y", 2);
+        table_.insertKeyVal("z", 3);
+        output();
+    }
+
+    std::ostringstream captured_;
+    std::streambuf* saved_ = nullptr;
+    SymbolTable table_;
+};
+
+TEST_F(SymbolTableTest, FirstInsertionMakesALoneHead) {
+    EXPECT_FALSE(table_.insertKeyVal("x", 1));
+    EXPECT_EQ(output(), "Inserting key:val x:1\n");
+    const Node* head = SymbolTableInspector::head(table_);
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->prev, nullptr);
+    EXPECT_EQ(head->next, nullptr);
+    EXPECT_EQ(head->key, "x");
+    EXPECT_EQ(head->value, 1);
+    EXPECT_EQ(SymbolTableInspector::currentSize(table_), 0);
+}
+
+TEST_F(SymbolTableTest, NewKeysGoInFrontLinkedBothWays) {
+    insertXYZ();
+    EXPECT_EQ(entriesWithCheckedLinks(table_), "z:3 y:2 x:1");
+}
+
+TEST_F(SymbolTableTest, OverwriteChangesOnlyTheValue) {
+    insertXYZ();
+    const Node* y = SymbolTableInspector::head(table_)->next;
+    EXPECT_TRUE(table_.insertKeyVal("y", -5));
+    EXPECT_EQ(output(), "Overwrote key y with value new value = -5\n");
+    EXPECT_EQ(SymbolTableInspector::head(table_)->next, y);
+    EXPECT_EQ(entriesWithCheckedLinks(table_), "z:3 y:-5 x:1");
+}
+
+TEST_F(SymbolTableTest, KeysAreComparedByteForByte) {
+    for (const char* key : {"a", "A", "ab", "a ", ""}) {
+        EXPECT_FALSE(table_.insertKeyVal(key, 1)) << "key: '" << key << "'";
+    }
+    EXPECT_FALSE(table_.insertKeyVal("a\0"s, 2));
+    EXPECT_TRUE(table_.insertKeyVal("ab", 3));
+    EXPECT_EQ(entriesWithCheckedLinks(table_), "a\0:2 :1 a :1 ab:3 A:1 a:1"s);
+}
+
+TEST_F(SymbolTableTest, EmptyKeyIsAKeyLikeAnyOther) {
+    EXPECT_FALSE(table_.insertKeyVal("", 1));
+    EXPECT_TRUE(table_.insertKeyVal("", 2));
+    EXPECT_EQ(output(), "Inserting key:val :1\nOverwrote key  with value new value = 2\n");
+    EXPECT_EQ(entriesWithCheckedLinks(table_), ":2");
+}
+
+TEST_F(SymbolTableTest, PrintMeListsEntriesNewestFirst) {
+    table_.printMe();
+    EXPECT_EQ(output(), "\n");
+    table_.insertKeyVal("x", INT32_MIN);
+    table_.insertKeyVal("y", INT32_MAX);
+    table_.insertKeyVal("z", 0);
+    output();
+    table_.printMe();
+    EXPECT_EQ(output(), "z:0, y:2147483647, x:-2147483648, \n");
+}
+
+TEST_F(SymbolTableTest, TestLinksWalksForwardThenBack) {
+    const std::string header = "testLinks() printing forward, then backward: ";
+    const std::string success = "testLinks(): Next and Prev links look great!\n";
+    table_.testLinks();
+    EXPECT_EQ(output(), header + "\n" + success);
+    table_.insertKeyVal("x", 1);
+    output();
+    table_.testLinks();
+    EXPECT_EQ(output(), header + "x:1, \n" + success);
+    table_.insertKeyVal("y", 2);
+    output();
+    table_.testLinks();
+    EXPECT_EQ(output(), header + "y:2, x:1, y:2, \n" + success);
+    table_.insertKeyVal("z", 3);
+    output();
+    table_.testLinks();
+    EXPECT_EQ(output(), header + "z:3, y:2, x:1, y:2, z:3, \n" + success);
+}
+
+TEST_F(SymbolTableTest, TestLinksAbortsWithStatusOneOnABrokenList) {
+    insertXYZ();
+    Node* x = SymbolTableInspector::head(table_)->next->next;
+    x->prev = nullptr;
+    // The death test matches standard error, so the table writes there.
+    EXPECT_EXIT(
+        {
+            std::cout.rdbuf(std::cerr.rdbuf());
+            table_.testLinks();
+        },
+        testing::ExitedWithCode(1),
+        exactly("testLinks() printing forward, then backward: z:3, y:2, x:1, \n"
+                "testLinks(): Count did not return to zero... Abort!\n"));
+    x->prev = SymbolTableInspector::head(table_)->next;
+}
+
+}  // namespace

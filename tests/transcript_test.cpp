@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "child_process.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+const std::string kBanner =
+    "Symbol Table\n"
+    "Instructions:\n"
+    "To insert: Enter a key string and then an integer value.\n";
+
+// What one pair makes the program write, from its prompts to the link check.
+std::string cycle(const std::string& message, const std::string& listing, const std::string& walk) {
+    return "key? value ? " + message + "\n" + listing + "\n" +
+           "testLinks() printing forward, then backward: " + walk + "\n" +
+           "testLinks(): Next and Prev links look great!\n";
+}
+
+std::string inserted(const std::string& key, const std::string& value) {
+    return "Inserting key:val " + key + ":" + value;
+}
+
+std::string overwrote(const std::string& key, const std::string& value) {
+    return "Overwrote key " + key + " with value new value = " + value;
+}
+
+TEST(TranscriptTest, InsertsListsChecksAndOverwrites) {
+    const Outcome outcome = runSymtab("x 1 y 2 z 3 y 5\n");
+    EXPECT_EQ(outcome.out,
+              "Symbol Table\n"
+              "Instructions:\n"
+              "To insert: Enter a key string and then an integer value.\n"
+              "key? value ? Inserting key:val x:1\n"
+              "x:1, \n"
+              "testLinks() printing forward, then backward: x:1, \n"
+              "testLinks(): Next and Prev links look great!\n"
+              "key? value ? Inserting key:val y:2\n"
+              "y:2, x:1, \n"
+              "testLinks() printing forward, then backward: y:2, x:1, y:2, \n"
+              "testLinks(): Next and Prev links look great!\n"
+              "key? value ? Inserting key:val z:3\n"
+              "z:3, y:2, x:1, \n"
+              "testLinks() printing forward, then backward: z:3, y:2, x:1, y:2, z:3, \n"
+              "testLinks(): Next and Prev links look great!\n"
+              "key? value ? Overwrote key y with value new value = 5\n"
+              "z:3, y:5, x:1, \n"
+              "testLinks() printing forward, then backward: z:3, y:5, x:1, y:5, z:3, \n"
+              "testLinks(): Next and Prev links look great!\n"
+              "key? ");
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(outcome.exitCode, 0);
+}
+
+struct TranscriptCase {
+    std::string name;
+    std::string input;
+    std::string output;  // everything after the banner
+};
+
+class TranscriptCaseTest : public testing::TestWithParam<TranscriptCase> {};
+
+TEST_P(TranscriptCaseTest, WritesExactlyThisAndExitsZero) {
+    const Outcome outcome = runSymtab(GetParam().input);
+    EXPECT_EQ(outcome.out, kBanner + GetParam().output);
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(outcome.exitCode, 0);
+}
+
+const std::string kLongKey(100000, 'k');
+
+INSTANTIATE_TEST_SUITE_P(
+    Transcripts, TranscriptCaseTest,
+    testing::Values(
+        TranscriptCase{"NoInput", "", "key? "},
+        TranscriptCase{"OnlyWhiteSpace", " \t\n\r\n\v\f", "key? "},
+        TranscriptCase{"KeyWithoutValue", "x", "key? value ? "},
+        TranscriptCase{"KeyWithoutValueAfterAPair", "x 1\ny \n",
+                       cycle(inserted("x", "1"), "x:1, ", "x:1, ") + "key? value ? "},
+        TranscriptCase{"NoNewlineAtTheEnd", "x 1", cycle(inserted("x", "1"), "x:1, ", "x:1, ") + "key? "},
+        TranscriptCase{"CaseAndPrefixMakeDistinctKeys", "a 1\nA 2\nab 3\na 4\n",
+                       cycle(inserted("a", "1"), "a:1, ", "a:1, ") +
+                           cycle(inserted("A", "2"), "A:2, a:1, ", "A:2, a:1, A:2, ") +
+                           cycle(inserted("ab", "3"), "ab:3, A:2, a:1, ", "ab:3, A:2, a:1, A:2, ab:3, ") +
+                           cycle(overwrote("a", "4"), "ab:3, A:2, a:4, ", "ab:3, A:2, a:4, A:2, ab:3, ") +
+                           "key? "},
+        TranscriptCase{"NegativeValues", "n -5\nm -2147483648\n",
+                       cycle(inserted("n", "-5"), "n:-5, ", "n:-5, ") +
+                           cycle(inserted("m", "-2147483648"), "m:-2147483648, n:-5, ",
+                                 "m:-2147483648, n:-5, m:-2147483648, ") +
+                           "key? "},
+        TranscriptCase{"PairsOnOneLineOrAcrossLines", "x 1 y\n2\n",
+                       cycle(inserted("x", "1"), "x:1, ", "x:1, ") +
+                           cycle(inserted("y", "2"), "y:2, x:1, ", "y:2, x:1, y:2, ") + "key? "},
+        TranscriptCase{"TabsBlankLinesAndCarriageReturns", "\t x\t\t1\r\n\n\n  y\n\n\f\v2 ",
+                       cycle(inserted("x", "1"), "x:1, ", "x:1, ") +
+                           cycle(inserted("y", "2"), "y:2, x:1, ", "y:2, x:1, y:2, ") + "key? "},
+        TranscriptCase{"BytesAbove127AndNulBelongToKeys", "\xc3\xa9t\xc3\xa9 1 \xff\x80 2 a\0b 3"s,
+                       cycle(inserted("\xc3\xa9t\xc3\xa9", "1"), "\xc3\xa9t\xc3\xa9:1, ",
+                             "\xc3\xa9t\xc3\xa9:1, ") +
+                           cycle(inserted("\xff\x80", "2"), "\xff\x80:2, \xc3\xa9t\xc3\xa9:1, ",
+                                 "\xff\x80:2, \xc3\xa9t\xc3\xa9:1, \xff\x80:2, ") +
+                           cycle(inserted("a\0b"s, "3"), "a\0b:3, \xff\x80:2, \xc3\xa9t\xc3\xa9:1, "s,
+                                 "a\0b:3, \xff\x80:2, \xc3\xa9t\xc3\xa9:1, \xff\x80:2, a\0b:3, "s) +
+                           "key? "},
+        TranscriptCase{"LongKeyIsWrittenBackWhole", kLongKey + " 1",
+                       cycle(inserted(kLongKey, "1"), kLongKey + ":1, ", kLongKey + ":1, ") + "key? "}),
+    [](const testing::TestParamInfo<TranscriptCase>& info) { return info.param.name; });
+
+struct ValueCase {
+    std::string name;
+    std::string text;
+    std::string value;
+};
+
+class ValueTextTest : public testing::TestWithParam<ValueCase> {};
+
+TEST_P(ValueTextTest, ConvertsTheValueText) {
+    const std::string& value = GetParam().value;
+    const Outcome outcome = runSymtab("v " + GetParam().text + "\n");
+    EXPECT_EQ(outcome.out, kBanner + cycle(inserted("v", value), "v:" + value + ", ", "v:" + value + ", ") + "key? ");
+    EXPECT_EQ(outcome.exitCode, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ValueTextTest,
+    testing::Values(ValueCase{"TrailingLetters", "12abc", "12"}, ValueCase{"NoDigits", "abc", "0"},
+                    ValueCase{"Minus", "-7", "-7"}, ValueCase{"Plus", "+4", "4"},
+                    ValueCase{"LeadingZeros", "007", "7"}, ValueCase{"TwoSigns", "+-3", "0"},
+                    ValueCase{"AboveRange", "99999999999", "2147483647"},
+                    ValueCase{"BelowRange", "-3000000000x", "-2147483648"}),
+    [](const testing::TestParamInfo<ValueCase>& info) { return info.param.name; });
+
+}  // namespace
