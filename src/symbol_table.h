@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "checked_output.h"
+#include "line_buffer.h"
 
 class Node {
 public:
@@ -15,9 +16,32 @@ public:
     Node* next;
     std::string key;
     std::int32_t value;
+    // Every pair writes every entry three times, so its text is rendered once
+    // here and again only when the value changes.
+    std::string entryText;
 
     Node(std::string _key, std::int32_t _val)
-        : prev(nullptr), next(nullptr), key(std::move(_key)), value(_val) {}
+        : prev(nullptr), next(nullptr), key(std::move(_key)), value(_val), entryText(renderEntryText(key, value)) {}
+
+    void setValue(std::int32_t _val) {
+        value = _val;
+        entryText = renderEntryText(key, value);
+    }
+
+    // The form in which the listing and the link check write an entry.
+    static std::string renderEntryText(const std::string& key, std::int32_t value) {
+        std::string text = key;
+        text += ':';
+        appendDecimal(text, value);
+        text += ", ";
+        return text;
+    }
+
+    static void appendDecimal(std::string& text, std::int32_t value) {
+        char digits[16];
+        const auto result = std::to_chars(digits, digits + sizeof digits, value);
+        text.append(digits, result.ptr);
+    }
 };
 
 // Defined only by the tests, which inspect the links and break them on purpose.
@@ -40,19 +64,6 @@ class SymbolTable {
         return nullptr;
     }
 
-    static void appendValue(std::string& line, std::int32_t value) {
-        char digits[16];
-        const auto result = std::to_chars(digits, digits + sizeof digits, value);
-        line.append(digits, result.ptr);
-    }
-
-    static void appendEntryText(std::string& line, const Node& node) {
-        line += node.key;
-        line += ':';
-        appendValue(line, node.value);
-        line += ", ";
-    }
-
 public:
     SymbolTable() : currentSize(0), head(nullptr) {}
 
@@ -72,14 +83,14 @@ public:
         std::string message;
         if (foundNode != nullptr) {
             message = "Overwrote key " + key + " with value new value = ";
-            appendValue(message, val);
+            Node::appendDecimal(message, val);
             message += '\n';
             writeAndFlush(message);
-            foundNode->value = val;
+            foundNode->setValue(val);
             return true;
         }
         message = "Inserting key:val " + key + ':';
-        appendValue(message, val);
+        Node::appendDecimal(message, val);
         message += '\n';
         writeAndFlush(message);
         Node* newHead = new Node(std::move(key), val);
@@ -92,34 +103,37 @@ public:
     }
 
     void printMe() {
-        std::string line;
+        static LineBuffer line;
+        line.clear();
         for (Node* temp = head; temp != nullptr; temp = temp->next) {
-            appendEntryText(line, *temp);
+            line.append(temp->entryText);
         }
-        line += '\n';
-        writeAndFlush(line);
+        line.append("\n");
+        writeAndFlush(line.text());
     }
 
     // Walks to the last node along next and back along prev; the two walks
     // must reach the same number of nodes.
     void testLinks() {
-        std::string line = "testLinks() printing forward, then backward: ";
+        static LineBuffer line;
+        line.clear();
+        line.append("testLinks() printing forward, then backward: ");
         Node* temp = head;
         // The last node, on which the forward walk stops, is counted here; an
         // empty table has none.
         std::int32_t count = temp != nullptr ? 1 : 0;
         while (temp != nullptr && temp->next != nullptr) {
-            appendEntryText(line, *temp);
+            line.append(temp->entryText);
             ++count;
             temp = temp->next;
         }
         while (temp != nullptr) {
-            appendEntryText(line, *temp);
+            line.append(temp->entryText);
             --count;
             temp = temp->prev;
         }
-        line += '\n';
-        writeAndFlush(line);
+        line.append("\n");
+        writeAndFlush(line.text());
         if (count != 0) {
             writeAndFlush("testLinks(): Count did not return to zero... Abort!\n");
             // A detected corruption must not look like success.

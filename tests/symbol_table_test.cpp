@@ -120,6 +120,19 @@ TEST_F(SymbolTableTest, PrintMeListsEntriesNewestFirst) {
     EXPECT_EQ(output(), "z:0, y:2147483647, x:-2147483648, \n");
 }
 
+TEST_F(SymbolTableTest, OverwrittenValueIsListedAndChecked) {
+    table_.insertKeyVal("x", 1);
+    table_.insertKeyVal("yy", 2);
+    table_.insertKeyVal("x", -100000);
+    output();
+    table_.printMe();
+    table_.testLinks();
+    EXPECT_EQ(output(),
+              "yy:2, x:-100000, \n"
+              "testLinks() printing forward, then backward: yy:2, x:-100000, yy:2, \n"
+              "testLinks(): Next and Prev links look great!\n");
+}
+
 TEST_F(SymbolTableTest, TestLinksWalksForwardThenBack) {
     const std::string header = "testLinks() printing forward, then backward: ";
     const std::string success = "testLinks(): Next and Prev links look great!\n";
