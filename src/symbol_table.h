@@ -23,8 +23,8 @@ public:
     Node(std::string _key, std::int32_t _val)
         : prev(nullptr), next(nullptr), key(std::move(_key)), value(_val), entryText(renderEntryText(key, value)) {}
 
-    void setValue(std::int32_t _val) {
-        value = _val;
+    void setValue(std::int32_t newValue) {
+        value = newValue;
         entryText = renderEntryText(key, value);
     }
 
