@@ -10,19 +10,17 @@
 // one. It keeps its capacity from line to line, and appending stays inline,
 // because the listing and the link check append every entry of the table.
 class LineBuffer {
-    std::unique_ptr<char[]> data;
+    std::size_t capacity = 4096;
     std::size_t size = 0;
-    std::size_t capacity = 0;
+    std::unique_ptr<char[]> data{new char[capacity]};
 
     void reserveMore(std::size_t extra) {
-        std::size_t newCapacity = capacity < 4096 ? 4096 : capacity;
+        std::size_t newCapacity = capacity;
         while (newCapacity - size < extra) {
             newCapacity *= 2;
         }
         std::unique_ptr<char[]> newData(new char[newCapacity]);
-        if (size != 0) {
-            std::memcpy(newData.get(), data.get(), size);
-        }
+        std::memcpy(newData.get(), data.get(), size);
         data = std::move(newData);
         capacity = newCapacity;
     }
