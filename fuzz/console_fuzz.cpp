@@ -1,6 +1,7 @@
 // Runs the console on arbitrary bytes as standard input and checks what it
 // writes against a small model of the program written independently here.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -88,10 +89,10 @@ std::string transcript(std::string_view input) {
             out += "Inserting key:val " + key + ":" + std::to_string(val) + "\n";
             entries.insert(entries.begin(), {key, val});
         }
-        std::vector<std::string> texts;
-        for (const auto& entry : entries) {
-            texts.push_back(entry.first + ":" + std::to_string(entry.second) + ", ");
-        }
+        std::vector<std::string> texts(entries.size());
+        std::transform(entries.begin(), entries.end(), texts.begin(), [](const auto& entry) {
+            return entry.first + ":" + std::to_string(entry.second) + ", ";
+        });
         for (const auto& text : texts) {
             out += text;
         }
@@ -113,6 +114,8 @@ std::string transcript(std::string_view input) {
 
 }  // namespace model
 
+// libFuzzer calls the target by this name.
+// NOLINTNEXTLINE(readability-identifier-naming)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
     std::istringstream in(input);

@@ -20,7 +20,6 @@ inline void runConsole() {
 
     std::string key;
     std::string sval;
-    std::int32_t val = 0;
     SymbolTable st;
     for (;;) {
         writeAndFlush("key? ");
@@ -32,7 +31,7 @@ inline void runConsole() {
         if (!(std::cin >> sval)) {
             break;
         }
-        val = parseValue(sval);
+        const std::int32_t val = parseValue(sval);
         st.insertKeyVal(key, val);
         st.printMe();
         st.testLinks();

@@ -21,7 +21,11 @@ public:
     std::string entryText;
 
     Node(std::string _key, std::int32_t _val)
-        : prev(nullptr), next(nullptr), key(std::move(_key)), value(_val), entryText(renderEntryText(key, value)) {}
+        : prev(nullptr),
+          next(nullptr),
+          key(std::move(_key)),
+          value(_val),
+          entryText(renderEntryText(key, value)) {}
 
     void setValue(std::int32_t newValue) {
         value = newValue;
@@ -54,8 +58,8 @@ class SymbolTable {
     Node* head;
 
     // Keys are passed as copies throughout the table.
-    // NOLINTNEXTLINE(performance-unnecessary-value-param)
-    Node* findKey(std::string keyString) {
+    // cppcheck-suppress passedByValue
+    Node* findKey(std::string keyString) {  // NOLINT(performance-unnecessary-value-param)
         for (Node* temp = head; temp != nullptr; temp = temp->next) {
             if (temp->key == keyString) {
                 return temp;

@@ -1,14 +1,15 @@
 #include "child_process.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <fcntl.h>
-#include <poll.h>
 #include <stdexcept>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -48,21 +49,21 @@ ChildProcess::ChildProcess(int stdinFd, int stdoutFd) {
     if (stdinFd < 0) {
         check(::pipe2(inPipe, O_CLOEXEC) == 0, "pipe2");
         stdinFd = inPipe[0];
-        in_ = inPipe[1];
+        inputFd = inPipe[1];
         // A partial write lets the test read output meanwhile, so neither side blocks the other.
-        check(::fcntl(in_, F_SETFL, O_NONBLOCK) == 0, "fcntl");
+        check(::fcntl(inputFd, F_SETFL, O_NONBLOCK) == 0, "fcntl");
     }
     if (stdoutFd < 0) {
         check(::pipe2(outPipe, O_CLOEXEC) == 0, "pipe2");
         stdoutFd = outPipe[1];
-        out_ = outPipe[0];
+        outputFd = outPipe[0];
     }
     check(::pipe2(errPipe, O_CLOEXEC) == 0, "pipe2");
-    err_ = errPipe[0];
+    errorFd = errPipe[0];
 
-    pid_ = ::fork();
-    check(pid_ >= 0, "fork");
-    if (pid_ == 0) {
+    pid = ::fork();
+    check(pid >= 0, "fork");
+    if (pid == 0) {
         std::signal(SIGPIPE, SIG_DFL);
         if (!inherit(stdinFd, STDIN_FILENO) || !inherit(stdoutFd, STDOUT_FILENO) ||
             !inherit(errPipe[1], STDERR_FILENO)) {
@@ -80,75 +81,77 @@ ChildProcess::ChildProcess(int stdinFd, int stdoutFd) {
 }
 
 ChildProcess::~ChildProcess() {
-    closeFd(in_);
-    closeFd(out_);
-    closeFd(err_);
-    if (pid_ > 0) {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
+    closeFd(inputFd);
+    closeFd(outputFd);
+    closeFd(errorFd);
+    if (pid > 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
     }
 }
 
 void ChildProcess::send(std::string_view data) {
-    pending_.append(data);
+    pending.append(data);
     pump(Clock::now() + std::chrono::seconds(10), false, 0);
 }
 
 std::string ChildProcess::receive(std::string_view expected, std::chrono::milliseconds timeout) {
-    pump(Clock::now() + timeout, false, received_ + expected.size());
-    std::string arrived = outcome_.out.substr(received_);
-    received_ = outcome_.out.size();
+    pump(Clock::now() + timeout, false, received + expected.size());
+    std::string arrived = outcome.out.substr(received);
+    received = outcome.out.size();
     return arrived;
 }
 
 Outcome ChildProcess::finish(std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
     pump(deadline, true, 0);
-    closeFd(in_);
-    closeFd(out_);
-    closeFd(err_);
+    closeFd(inputFd);
+    closeFd(outputFd);
+    closeFd(errorFd);
     int status = 0;
-    while (::waitpid(pid_, &status, WNOHANG) == 0) {
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
         if (Clock::now() >= deadline) {
-            outcome_.timedOut = true;
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, &status, 0);
+            outcome.timedOut = true;
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
             break;
         }
         ::usleep(1000);
     }
-    pid_ = -1;
+    pid = -1;
     if (WIFEXITED(status)) {
-        outcome_.exitCode = WEXITSTATUS(status);
+        outcome.exitCode = WEXITSTATUS(status);
     } else if (WIFSIGNALED(status)) {
-        outcome_.signal = WTERMSIG(status);
+        outcome.signal = WTERMSIG(status);
     }
-    return outcome_;
+    return outcome;
 }
 
-void ChildProcess::closeInput() { closeFd(in_); }
+void ChildProcess::closeInput() { closeFd(inputFd); }
 
 // Moves bytes between the test and the program until the pending input is
 // written and either the program's output has ended (untilOutputEnds) or
 // standard output holds outputWanted bytes, whichever is asked; gives up at
 // the deadline.
-void ChildProcess::pump(Clock::time_point deadline, bool untilOutputEnds, std::size_t outputWanted) {
+void ChildProcess::pump(Clock::time_point deadline, bool untilOutputEnds,
+                        std::size_t outputWanted) {
     for (;;) {
-        if (pending_.empty() && untilOutputEnds) {
+        if (pending.empty() && untilOutputEnds) {
             closeInput();
         }
-        const bool outputDone = untilOutputEnds ? (out_ < 0 && err_ < 0)
-                                                : outcome_.out.size() >= outputWanted;
-        if (pending_.empty() && outputDone) {
+        const bool outputDone =
+            untilOutputEnds ? (outputFd < 0 && errorFd < 0) : outcome.out.size() >= outputWanted;
+        if (pending.empty() && outputDone) {
             return;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) {
-            outcome_.timedOut = true;
+            outcome.timedOut = true;
             return;
         }
-        pollfd fds[3] = {{in_, POLLOUT, 0}, {out_, POLLIN, 0}, {err_, POLLIN, 0}};
-        if (pending_.empty()) {
+        pollfd fds[3] = {{inputFd, POLLOUT, 0}, {outputFd, POLLIN, 0}, {errorFd, POLLIN, 0}};
+        if (pending.empty()) {
             fds[0].fd = -1;
         }
         const int ready = ::poll(fds, 3, static_cast<int>(std::min<long long>(left.count(), 100)));
@@ -159,16 +162,17 @@ void ChildProcess::pump(Clock::time_point deadline, bool untilOutputEnds, std::s
             continue;
         }
         if (fds[0].revents != 0) {
-            const ssize_t n = ::write(in_, pending_.data(), pending_.size());
+            const ssize_t n = ::write(inputFd, pending.data(), pending.size());
             if (n > 0) {
-                pending_.erase(0, static_cast<std::size_t>(n));
+                pending.erase(0, static_cast<std::size_t>(n));
             } else if (errno != EINTR && errno != EAGAIN) {
                 // The program stopped reading; what it never read is dropped.
-                pending_.clear();
+                pending.clear();
                 closeInput();
             }
         }
-        std::pair<int*, std::string*> readers[] = {{&out_, &outcome_.out}, {&err_, &outcome_.err}};
+        std::pair<int*, std::string*> readers[] = {{&outputFd, &outcome.out},
+                                                   {&errorFd, &outcome.err}};
         for (int i = 0; i < 2; ++i) {
             if (fds[i + 1].revents == 0) {
                 continue;

@@ -1,10 +1,11 @@
 #ifndef SYMTAB_TESTS_CHILD_PROCESS_H
 #define SYMTAB_TESTS_CHILD_PROCESS_H
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 
 // How a run of the program ended, with everything it wrote.
 struct Outcome {
@@ -41,13 +42,13 @@ private:
     void pump(Clock::time_point deadline, bool untilOutputEnds, std::size_t outputWanted);
     void closeInput();
 
-    pid_t pid_ = -1;
-    int in_ = -1;
-    int out_ = -1;
-    int err_ = -1;
-    std::string pending_;
-    std::size_t received_ = 0;
-    Outcome outcome_;
+    pid_t pid = -1;
+    int inputFd = -1;
+    int outputFd = -1;
+    int errorFd = -1;
+    std::string pending;
+    std::size_t received = 0;
+    Outcome outcome;
 };
 
 // Runs the program on `input` and returns how it ended.

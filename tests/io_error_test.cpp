@@ -1,9 +1,9 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
 
 #include "child_process.h"
 
@@ -19,7 +19,8 @@ TEST(IoErrorTest, WriteErrorEndsTheRunWithStatusOne) {
         ::close(full);
         child.send(input);
         const Outcome outcome = child.finish(kPatience);
-        EXPECT_EQ(outcome.err, "symtab: write error: No space left on device\n") << "input: " << input;
+        EXPECT_EQ(outcome.err, "symtab: write error: No space left on device\n")
+            << "input: " << input;
         EXPECT_EQ(outcome.exitCode, 1) << "input: " << input;
     }
 }

@@ -9,7 +9,7 @@
 #include <string_view>
 
 struct SymbolTableInspector {
-    static Node* head(SymbolTable& table) { return table.head; }
+    static Node* head(const SymbolTable& table) { return table.head; }
     static std::int32_t currentSize(const SymbolTable& table) { return table.currentSize; }
 };
 
@@ -45,88 +45,88 @@ std::string exactly(std::string_view text) {
 
 class SymbolTableTest : public testing::Test {
 protected:
-    void SetUp() override { saved_ = std::cout.rdbuf(captured_.rdbuf()); }
-    void TearDown() override { std::cout.rdbuf(saved_); }
+    void SetUp() override { savedBuffer = std::cout.rdbuf(captured.rdbuf()); }
+    void TearDown() override { std::cout.rdbuf(savedBuffer); }
 
     // What the table has written since the last call.
     std::string output() {
-        std::string text = captured_.str();
-        captured_.str("");
+        std::string text = captured.str();
+        captured.str("");
         return text;
     }
 
     void insertXYZ() {
-        table_.insertKeyVal("x", 1);
-        table_.insertKeyVal("y", 2);
-        table_.insertKeyVal("z", 3);
+        table.insertKeyVal("x", 1);
+        table.insertKeyVal("y", 2);
+        table.insertKeyVal("z", 3);
         output();
     }
 
-    std::ostringstream captured_;
-    std::streambuf* saved_ = nullptr;
-    SymbolTable table_;
+    std::ostringstream captured;
+    std::streambuf* savedBuffer = nullptr;
+    SymbolTable table;
 };
 
 TEST_F(SymbolTableTest, FirstInsertionMakesALoneHead) {
-    EXPECT_FALSE(table_.insertKeyVal("x", 1));
+    EXPECT_FALSE(table.insertKeyVal("x", 1));
     EXPECT_EQ(output(), "Inserting key:val x:1\n");
-    const Node* head = SymbolTableInspector::head(table_);
+    const Node* head = SymbolTableInspector::head(table);
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(head->prev, nullptr);
     EXPECT_EQ(head->next, nullptr);
     EXPECT_EQ(head->key, "x");
     EXPECT_EQ(head->value, 1);
-    EXPECT_EQ(SymbolTableInspector::currentSize(table_), 0);
+    EXPECT_EQ(SymbolTableInspector::currentSize(table), 0);
 }
 
 TEST_F(SymbolTableTest, NewKeysGoInFrontLinkedBothWays) {
     insertXYZ();
-    EXPECT_EQ(entriesWithCheckedLinks(table_), "z:3 y:2 x:1");
+    EXPECT_EQ(entriesWithCheckedLinks(table), "z:3 y:2 x:1");
 }
 
 TEST_F(SymbolTableTest, OverwriteChangesOnlyTheValue) {
     insertXYZ();
-    const Node* y = SymbolTableInspector::head(table_)->next;
-    EXPECT_TRUE(table_.insertKeyVal("y", -5));
+    const Node* y = SymbolTableInspector::head(table)->next;
+    EXPECT_TRUE(table.insertKeyVal("y", -5));
     EXPECT_EQ(output(), "Overwrote key y with value new value = -5\n");
-    EXPECT_EQ(SymbolTableInspector::head(table_)->next, y);
-    EXPECT_EQ(entriesWithCheckedLinks(table_), "z:3 y:-5 x:1");
+    EXPECT_EQ(SymbolTableInspector::head(table)->next, y);
+    EXPECT_EQ(entriesWithCheckedLinks(table), "z:3 y:-5 x:1");
 }
 
 TEST_F(SymbolTableTest, KeysAreComparedByteForByte) {
     for (const char* key : {"a", "A", "ab", "a ", ""}) {
-        EXPECT_FALSE(table_.insertKeyVal(key, 1)) << "key: '" << key << "'";
+        EXPECT_FALSE(table.insertKeyVal(key, 1)) << "key: '" << key << "'";
     }
-    EXPECT_FALSE(table_.insertKeyVal("a\0"s, 2));
-    EXPECT_TRUE(table_.insertKeyVal("ab", 3));
-    EXPECT_EQ(entriesWithCheckedLinks(table_), "a\0:2 :1 a :1 ab:3 A:1 a:1"s);
+    EXPECT_FALSE(table.insertKeyVal("a\0"s, 2));
+    EXPECT_TRUE(table.insertKeyVal("ab", 3));
+    EXPECT_EQ(entriesWithCheckedLinks(table), "a\0:2 :1 a :1 ab:3 A:1 a:1"s);
 }
 
 TEST_F(SymbolTableTest, EmptyKeyIsAKeyLikeAnyOther) {
-    EXPECT_FALSE(table_.insertKeyVal("", 1));
-    EXPECT_TRUE(table_.insertKeyVal("", 2));
+    EXPECT_FALSE(table.insertKeyVal("", 1));
+    EXPECT_TRUE(table.insertKeyVal("", 2));
     EXPECT_EQ(output(), "Inserting key:val :1\nOverwrote key  with value new value = 2\n");
-    EXPECT_EQ(entriesWithCheckedLinks(table_), ":2");
+    EXPECT_EQ(entriesWithCheckedLinks(table), ":2");
 }
 
 TEST_F(SymbolTableTest, PrintMeListsEntriesNewestFirst) {
-    table_.printMe();
+    table.printMe();
     EXPECT_EQ(output(), "\n");
-    table_.insertKeyVal("x", INT32_MIN);
-    table_.insertKeyVal("y", INT32_MAX);
-    table_.insertKeyVal("z", 0);
+    table.insertKeyVal("x", INT32_MIN);
+    table.insertKeyVal("y", INT32_MAX);
+    table.insertKeyVal("z", 0);
     output();
-    table_.printMe();
+    table.printMe();
     EXPECT_EQ(output(), "z:0, y:2147483647, x:-2147483648, \n");
 }
 
 TEST_F(SymbolTableTest, OverwrittenValueIsListedAndChecked) {
-    table_.insertKeyVal("x", 1);
-    table_.insertKeyVal("yy", 2);
-    table_.insertKeyVal("x", -100000);
+    table.insertKeyVal("x", 1);
+    table.insertKeyVal("yy", 2);
+    table.insertKeyVal("x", -100000);
     output();
-    table_.printMe();
-    table_.testLinks();
+    table.printMe();
+    table.testLinks();
     EXPECT_EQ(output(),
               "yy:2, x:-100000, \n"
               "testLinks() printing forward, then backward: yy:2, x:-100000, yy:2, \n"
@@ -136,36 +136,36 @@ TEST_F(SymbolTableTest, OverwrittenValueIsListedAndChecked) {
 TEST_F(SymbolTableTest, TestLinksWalksForwardThenBack) {
     const std::string header = "testLinks() printing forward, then backward: ";
     const std::string success = "testLinks(): Next and Prev links look great!\n";
-    table_.testLinks();
+    table.testLinks();
     EXPECT_EQ(output(), header + "\n" + success);
-    table_.insertKeyVal("x", 1);
+    table.insertKeyVal("x", 1);
     output();
-    table_.testLinks();
+    table.testLinks();
     EXPECT_EQ(output(), header + "x:1, \n" + success);
-    table_.insertKeyVal("y", 2);
+    table.insertKeyVal("y", 2);
     output();
-    table_.testLinks();
+    table.testLinks();
     EXPECT_EQ(output(), header + "y:2, x:1, y:2, \n" + success);
-    table_.insertKeyVal("z", 3);
+    table.insertKeyVal("z", 3);
     output();
-    table_.testLinks();
+    table.testLinks();
     EXPECT_EQ(output(), header + "z:3, y:2, x:1, y:2, z:3, \n" + success);
 }
 
 TEST_F(SymbolTableTest, TestLinksAbortsWithStatusOneOnABrokenList) {
     insertXYZ();
-    Node* x = SymbolTableInspector::head(table_)->next->next;
+    Node* x = SymbolTableInspector::head(table)->next->next;
     x->prev = nullptr;
     // The death test matches standard error, so the table writes there.
     EXPECT_EXIT(
         {
             std::cout.rdbuf(std::cerr.rdbuf());
-            table_.testLinks();
+            table.testLinks();
         },
         testing::ExitedWithCode(1),
         exactly("testLinks() printing forward, then backward: z:3, y:2, x:1, \n"
                 "testLinks(): Count did not return to zero... Abort!\n"));
-    x->prev = SymbolTableInspector::head(table_)->next;
+    x->prev = SymbolTableInspector::head(table)->next;
 }
 
 }  // namespace

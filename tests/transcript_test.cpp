@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "child_process.h"
@@ -26,6 +27,12 @@ std::string inserted(const std::string& key, const std::string& value) {
 
 std::string overwrote(const std::string& key, const std::string& value) {
     return "Overwrote key " + key + " with value new value = " + value;
+}
+
+// Names each case of a table after its own name field.
+template <class Case>
+std::string nameOf(const testing::TestParamInfo<Case>& info) {
+    return info.param.name;
 }
 
 TEST(TranscriptTest, InsertsListsChecksAndOverwrites) {
@@ -56,16 +63,23 @@ TEST(TranscriptTest, InsertsListsChecksAndOverwrites) {
 }
 
 struct TranscriptCase {
+    // cppcheck-suppress unusedStructMember ; read by nameOf
     std::string name;
     std::string input;
     std::string output;  // everything after the banner
 };
 
+// Names the case in failure messages instead of dumping its bytes.
+std::ostream& operator<<(std::ostream& os, const TranscriptCase& testCase) {
+    return os << testCase.name;
+}
+
 class TranscriptCaseTest : public testing::TestWithParam<TranscriptCase> {};
 
 TEST_P(TranscriptCaseTest, WritesExactlyThisAndExitsZero) {
-    const Outcome outcome = runSymtab(GetParam().input);
-    EXPECT_EQ(outcome.out, kBanner + GetParam().output);
+    const TranscriptCase& testCase = GetParam();
+    const Outcome outcome = runSymtab(testCase.input);
+    EXPECT_EQ(outcome.out, kBanner + testCase.output);
     EXPECT_EQ(outcome.err, "");
     EXPECT_EQ(outcome.exitCode, 0);
 }
@@ -80,13 +94,15 @@ INSTANTIATE_TEST_SUITE_P(
         TranscriptCase{"KeyWithoutValue", "x", "key? value ? "},
         TranscriptCase{"KeyWithoutValueAfterAPair", "x 1\ny \n",
                        cycle(inserted("x", "1"), "x:1, ", "x:1, ") + "key? value ? "},
-        TranscriptCase{"NoNewlineAtTheEnd", "x 1", cycle(inserted("x", "1"), "x:1, ", "x:1, ") + "key? "},
-        TranscriptCase{"CaseAndPrefixMakeDistinctKeys", "a 1\nA 2\nab 3\na 4\n",
-                       cycle(inserted("a", "1"), "a:1, ", "a:1, ") +
-                           cycle(inserted("A", "2"), "A:2, a:1, ", "A:2, a:1, A:2, ") +
-                           cycle(inserted("ab", "3"), "ab:3, A:2, a:1, ", "ab:3, A:2, a:1, A:2, ab:3, ") +
-                           cycle(overwrote("a", "4"), "ab:3, A:2, a:4, ", "ab:3, A:2, a:4, A:2, ab:3, ") +
-                           "key? "},
+        TranscriptCase{"NoNewlineAtTheEnd", "x 1",
+                       cycle(inserted("x", "1"), "x:1, ", "x:1, ") + "key? "},
+        TranscriptCase{
+            "CaseAndPrefixMakeDistinctKeys", "a 1\nA 2\nab 3\na 4\n",
+            cycle(inserted("a", "1"), "a:1, ", "a:1, ") +
+                cycle(inserted("A", "2"), "A:2, a:1, ", "A:2, a:1, A:2, ") +
+                cycle(inserted("ab", "3"), "ab:3, A:2, a:1, ", "ab:3, A:2, a:1, A:2, ab:3, ") +
+                cycle(overwrote("a", "4"), "ab:3, A:2, a:4, ", "ab:3, A:2, a:4, A:2, ab:3, ") +
+                "key? "},
         TranscriptCase{"NegativeValues", "n -5\nm -2147483648\n",
                        cycle(inserted("n", "-5"), "n:-5, ", "n:-5, ") +
                            cycle(inserted("m", "-2147483648"), "m:-2147483648, n:-5, ",
@@ -98,30 +114,40 @@ INSTANTIATE_TEST_SUITE_P(
         TranscriptCase{"TabsBlankLinesAndCarriageReturns", "\t x\t\t1\r\n\n\n  y\n\n\f\v2 ",
                        cycle(inserted("x", "1"), "x:1, ", "x:1, ") +
                            cycle(inserted("y", "2"), "y:2, x:1, ", "y:2, x:1, y:2, ") + "key? "},
-        TranscriptCase{"BytesAbove127AndNulBelongToKeys", "\xc3\xa9t\xc3\xa9 1 \xff\x80 2 a\0b 3"s,
-                       cycle(inserted("\xc3\xa9t\xc3\xa9", "1"), "\xc3\xa9t\xc3\xa9:1, ",
-                             "\xc3\xa9t\xc3\xa9:1, ") +
-                           cycle(inserted("\xff\x80", "2"), "\xff\x80:2, \xc3\xa9t\xc3\xa9:1, ",
-                                 "\xff\x80:2, \xc3\xa9t\xc3\xa9:1, \xff\x80:2, ") +
-                           cycle(inserted("a\0b"s, "3"), "a\0b:3, \xff\x80:2, \xc3\xa9t\xc3\xa9:1, "s,
-                                 "a\0b:3, \xff\x80:2, \xc3\xa9t\xc3\xa9:1, \xff\x80:2, a\0b:3, "s) +
-                           "key? "},
-        TranscriptCase{"LongKeyIsWrittenBackWhole", kLongKey + " 1",
-                       cycle(inserted(kLongKey, "1"), kLongKey + ":1, ", kLongKey + ":1, ") + "key? "}),
-    [](const testing::TestParamInfo<TranscriptCase>& info) { return info.param.name; });
+        TranscriptCase{
+            "BytesAbove127AndNulBelongToKeys", "\xc3\xa9t\xc3\xa9 1 \xff\x80 2 a\0b 3"s,
+            cycle(inserted("\xc3\xa9t\xc3\xa9", "1"), "\xc3\xa9t\xc3\xa9:1, ",
+                  "\xc3\xa9t\xc3\xa9:1, ") +
+                cycle(inserted("\xff\x80", "2"), "\xff\x80:2, \xc3\xa9t\xc3\xa9:1, ",
+                      "\xff\x80:2, \xc3\xa9t\xc3\xa9:1, \xff\x80:2, ") +
+                cycle(inserted("a\0b"s, "3"), "a\0b:3, \xff\x80:2, \xc3\xa9t\xc3\xa9:1, "s,
+                      "a\0b:3, \xff\x80:2, \xc3\xa9t\xc3\xa9:1, \xff\x80:2, a\0b:3, "s) +
+                "key? "},
+        TranscriptCase{
+            "LongKeyIsWrittenBackWhole", kLongKey + " 1",
+            cycle(inserted(kLongKey, "1"), kLongKey + ":1, ", kLongKey + ":1, ") + "key? "}),
+    nameOf<TranscriptCase>);
 
 struct ValueCase {
+    // cppcheck-suppress unusedStructMember ; read by nameOf
     std::string name;
     std::string text;
     std::string value;
 };
 
+std::ostream& operator<<(std::ostream& os, const ValueCase& testCase) {
+    return os << testCase.name;
+}
+
 class ValueTextTest : public testing::TestWithParam<ValueCase> {};
 
 TEST_P(ValueTextTest, ConvertsTheValueText) {
-    const std::string& value = GetParam().value;
-    const Outcome outcome = runSymtab("v " + GetParam().text + "\n");
-    EXPECT_EQ(outcome.out, kBanner + cycle(inserted("v", value), "v:" + value + ", ", "v:" + value + ", ") + "key? ");
+    const ValueCase& testCase = GetParam();
+    const std::string& value = testCase.value;
+    const Outcome outcome = runSymtab("v " + testCase.text + "\n");
+    EXPECT_EQ(
+        outcome.out,
+        kBanner + cycle(inserted("v", value), "v:" + value + ", ", "v:" + value + ", ") + "key? ");
     EXPECT_EQ(outcome.exitCode, 0);
 }
 
@@ -132,6 +158,6 @@ INSTANTIATE_TEST_SUITE_P(
                     ValueCase{"LeadingZeros", "007", "7"}, ValueCase{"TwoSigns", "+-3", "0"},
                     ValueCase{"AboveRange", "99999999999", "2147483647"},
                     ValueCase{"BelowRange", "-3000000000x", "-2147483648"}),
-    [](const testing::TestParamInfo<ValueCase>& info) { return info.param.name; });
+    nameOf<ValueCase>);
 
 }  // namespace
