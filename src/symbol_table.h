@@ -10,6 +10,13 @@
 #include "checked_output.h"
 #include "line_buffer.h"
 
+// Writes an int as the standard stream does by default, without its locale work.
+inline void appendDecimal(std::string& text, std::int32_t value) {
+    char digits[16];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    text.append(digits, result.ptr);
+}
+
 class Node {
 public:
     Node* prev;
@@ -40,12 +47,6 @@ public:
         text += ", ";
         return text;
     }
-
-    static void appendDecimal(std::string& text, std::int32_t value) {
-        char digits[16];
-        const auto result = std::to_chars(digits, digits + sizeof digits, value);
-        text.append(digits, result.ptr);
-    }
 };
 
 // Defined only by the tests, which inspect the links and break them on purpose.
@@ -68,6 +69,20 @@ class SymbolTable {
         return nullptr;
     }
 
+    static void writeMessage(std::string message, std::int32_t val) {
+        appendDecimal(message, val);
+        message += '\n';
+        writeAndFlush(message);
+    }
+
+    // One buffer for every line of entries, kept across calls so that a long
+    // line costs no allocation.
+    static LineBuffer& emptyLine() {
+        static LineBuffer line;
+        line.clear();
+        return line;
+    }
+
 public:
     SymbolTable() : currentSize(0), head(nullptr) {}
 
@@ -84,19 +99,12 @@ public:
 
     bool insertKeyVal(std::string key, std::int32_t val) {
         Node* foundNode = findKey(key);
-        std::string message;
         if (foundNode != nullptr) {
-            message = "Overwrote key " + key + " with value new value = ";
-            Node::appendDecimal(message, val);
-            message += '\n';
-            writeAndFlush(message);
+            writeMessage("Overwrote key " + key + " with value new value = ", val);
             foundNode->setValue(val);
             return true;
         }
-        message = "Inserting key:val " + key + ':';
-        Node::appendDecimal(message, val);
-        message += '\n';
-        writeAndFlush(message);
+        writeMessage("Inserting key:val " + key + ':', val);
         Node* newHead = new Node(std::move(key), val);
         newHead->next = head;
         if (head != nullptr) {
@@ -107,8 +115,7 @@ public:
     }
 
     void printMe() {
-        static LineBuffer line;
-        line.clear();
+        LineBuffer& line = emptyLine();
         for (Node* temp = head; temp != nullptr; temp = temp->next) {
             line.append(temp->entryText);
         }
@@ -119,8 +126,7 @@ public:
     // Walks to the last node along next and back along prev; the two walks
     // must reach the same number of nodes.
     void testLinks() {
-        static LineBuffer line;
-        line.clear();
+        LineBuffer& line = emptyLine();
         line.append("testLinks() printing forward, then backward: ");
         Node* temp = head;
         // The last node, on which the forward walk stops, is counted here; an
