@@ -138,18 +138,21 @@ TEST_F(SymbolTableTest, TestLinksWalksForwardThenBack) {
     const std::string success = "testLinks(): Next and Prev links look great!\n";
     table.testLinks();
     EXPECT_EQ(output(), header + "\n" + success);
-    table.insertKeyVal("x", 1);
-    output();
-    table.testLinks();
-    EXPECT_EQ(output(), header + "x:1, \n" + success);
-    table.insertKeyVal("y", 2);
-    output();
-    table.testLinks();
-    EXPECT_EQ(output(), header + "y:2, x:1, y:2, \n" + success);
-    table.insertKeyVal("z", 3);
-    output();
-    table.testLinks();
-    EXPECT_EQ(output(), header + "z:3, y:2, x:1, y:2, z:3, \n" + success);
+
+    struct Step {
+        const char* key;
+        std::int32_t value;
+        const char* walk;
+    };
+    for (const Step& step : {Step{"x", 1, "x:1, "}, Step{"y", 2, "y:2, x:1, y:2, "},
+                             Step{"z", 3, "z:3, y:2, x:1, y:2, z:3, "}}) {
+        table.insertKeyVal(step.key, step.value);
+        output();
+        table.testLinks();
+        std::string expected = header;
+        expected.append(step.walk).append("\n").append(success);
+        EXPECT_EQ(output(), expected) << "after inserting " << step.key;
+    }
 }
 
 TEST_F(SymbolTableTest, TestLinksAbortsWithStatusOneOnABrokenList) {
