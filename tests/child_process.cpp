@@ -38,7 +38,7 @@ bool inherit(int fd, int target) {
 
 }  // namespace
 
-ChildProcess::ChildProcess(int stdinFd, int stdoutFd) {
+ChildProcess::ChildProcess(int stdinFd, int stdoutFd, const std::function<void()>& beforeExec) {
     // The program may end before it has read all its input; that must show
     // in the outcome, not kill the test.
     std::signal(SIGPIPE, SIG_IGN);
@@ -68,6 +68,9 @@ ChildProcess::ChildProcess(int stdinFd, int stdoutFd) {
         if (!inherit(stdinFd, STDIN_FILENO) || !inherit(stdoutFd, STDOUT_FILENO) ||
             !inherit(errPipe[1], STDERR_FILENO)) {
             ::_exit(126);
+        }
+        if (beforeExec) {
+            beforeExec();
         }
         char* const argv[] = {const_cast<char*>(SYMTAB_BINARY), nullptr};
         ::execv(SYMTAB_BINARY, argv);
@@ -188,8 +191,8 @@ void ChildProcess::pump(Clock::time_point deadline, bool untilOutputEnds,
     }
 }
 
-Outcome runSymtab(std::string_view input) {
-    ChildProcess child;
+Outcome runSymtab(std::string_view input, const std::function<void()>& beforeExec) {
+    ChildProcess child(-1, -1, beforeExec);
     child.send(input);
     return child.finish(std::chrono::seconds(20));
 }

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -18,10 +19,13 @@ struct Outcome {
 
 // The real symtab binary, run as a child process. Standard input and output
 // are pipes unless a descriptor is given to stand in for one of them;
-// standard error is always a pipe.
+// standard error is always a pipe. beforeExec, when given, runs in the child
+// just before the program starts, to set limits or signal dispositions that
+// the program inherits.
 class ChildProcess {
 public:
-    explicit ChildProcess(int stdinFd = -1, int stdoutFd = -1);
+    explicit ChildProcess(int stdinFd = -1, int stdoutFd = -1,
+                          const std::function<void()>& beforeExec = {});
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
@@ -52,6 +56,6 @@ private:
 };
 
 // Runs the program on `input` and returns how it ended.
-Outcome runSymtab(std::string_view input);
+Outcome runSymtab(std::string_view input, const std::function<void()>& beforeExec = {});
 
 #endif

@@ -8,16 +8,16 @@ trap 'rm -rf "$prefix"' EXIT
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
+for tool in man groff; do
+  command -v "$tool" >/dev/null || { echo "install_test needs $tool: install man-db and groff-base"; exit 1; }
+done
+
+# The installed program must behave as the one built; the transcript tests
+# show what that is.
+input='x 1 y 2 x 3'
 status=0
-output=$(printf 'x 1\n' | "$prefix/bin/symtab") || status=$?
-expected='Symbol Table
-Instructions:
-To insert: Enter a key string and then an integer value.
-key? value ? Inserting key:val x:1
-x:1, 
-testLinks() printing forward, then backward: x:1, 
-testLinks(): Next and Prev links look great!
-key? '
+output=$(printf '%s' "$input" | "$prefix/bin/symtab") || status=$?
+expected=$(printf '%s' "$input" | "$build/symtab")
 if [ "$output" != "$expected" ] || [ "$status" -ne 0 ]; then
   echo "installed symtab wrote (status $status):"
   printf '%s\n' "$output"

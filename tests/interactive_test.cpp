@@ -4,6 +4,7 @@
 #include <string>
 
 #include "child_process.h"
+#include "expected_output.h"
 
 namespace {
 
@@ -13,11 +14,7 @@ constexpr std::chrono::seconds kPatience(5);
 
 TEST(InteractiveTest, EveryPromptArrivesBeforeTheProgramWaits) {
     ChildProcess child;
-    const std::string greeting =
-        "Symbol Table\n"
-        "Instructions:\n"
-        "To insert: Enter a key string and then an integer value.\n"
-        "key? ";
+    const std::string greeting = kBanner + "key? ";
     ASSERT_EQ(child.receive(greeting, kPatience), greeting);
 
     child.send("x\n");

@@ -168,7 +168,7 @@ TEST_F(SymbolTableTest, TestLinksAbortsWithStatusOneOnABrokenList) {
         testing::ExitedWithCode(1),
         exactly("testLinks() printing forward, then backward: z:3, y:2, x:1, \n"
                 "testLinks(): Count did not return to zero... Abort!\n"));
-    x->prev = SymbolTableInspector::head(table)->next;
+    // The destructor follows only next, so the broken prev needs no repair.
 }
 
 }  // namespace

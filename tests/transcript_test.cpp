@@ -4,36 +4,11 @@
 #include <string>
 
 #include "child_process.h"
+#include "expected_output.h"
 
 using namespace std::string_literals;
 
 namespace {
-
-const std::string kBanner =
-    "Symbol Table\n"
-    "Instructions:\n"
-    "To insert: Enter a key string and then an integer value.\n";
-
-// What one pair makes the program write, from its prompts to the link check.
-std::string cycle(const std::string& message, const std::string& listing, const std::string& walk) {
-    return "key? value ? " + message + "\n" + listing + "\n" +
-           "testLinks() printing forward, then backward: " + walk + "\n" +
-           "testLinks(): Next and Prev links look great!\n";
-}
-
-std::string inserted(const std::string& key, const std::string& value) {
-    return "Inserting key:val " + key + ":" + value;
-}
-
-std::string overwrote(const std::string& key, const std::string& value) {
-    return "Overwrote key " + key + " with value new value = " + value;
-}
-
-// Names each case of a table after its own name field.
-template <class Case>
-std::string nameOf(const testing::TestParamInfo<Case>& info) {
-    return info.param.name;
-}
 
 TEST(TranscriptTest, InsertsListsChecksAndOverwrites) {
     const Outcome outcome = runSymtab("x 1 y 2 z 3 y 5\n");
@@ -73,6 +48,8 @@ struct TranscriptCase {
 std::ostream& operator<<(std::ostream& os, const TranscriptCase& testCase) {
     return os << testCase.name;
 }
+
+std::string nameOf(const testing::TestParamInfo<TranscriptCase>& info) { return info.param.name; }
 
 class TranscriptCaseTest : public testing::TestWithParam<TranscriptCase> {};
 
@@ -125,39 +102,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "key? "},
         TranscriptCase{
             "LongKeyIsWrittenBackWhole", kLongKey + " 1",
-            cycle(inserted(kLongKey, "1"), kLongKey + ":1, ", kLongKey + ":1, ") + "key? "}),
-    nameOf<TranscriptCase>);
-
-struct ValueCase {
-    // cppcheck-suppress unusedStructMember ; read by nameOf
-    std::string name;
-    std::string text;
-    std::string value;
-};
-
-std::ostream& operator<<(std::ostream& os, const ValueCase& testCase) {
-    return os << testCase.name;
-}
-
-class ValueTextTest : public testing::TestWithParam<ValueCase> {};
-
-TEST_P(ValueTextTest, ConvertsTheValueText) {
-    const ValueCase& testCase = GetParam();
-    const std::string& value = testCase.value;
-    const Outcome outcome = runSymtab("v " + testCase.text + "\n");
-    EXPECT_EQ(
-        outcome.out,
-        kBanner + cycle(inserted("v", value), "v:" + value + ", ", "v:" + value + ", ") + "key? ");
-    EXPECT_EQ(outcome.exitCode, 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Values, ValueTextTest,
-    testing::Values(ValueCase{"TrailingLetters", "12abc", "12"}, ValueCase{"NoDigits", "abc", "0"},
-                    ValueCase{"Minus", "-7", "-7"}, ValueCase{"Plus", "+4", "4"},
-                    ValueCase{"LeadingZeros", "007", "7"}, ValueCase{"TwoSigns", "+-3", "0"},
-                    ValueCase{"AboveRange", "99999999999", "2147483647"},
-                    ValueCase{"BelowRange", "-3000000000x", "-2147483648"}),
-    nameOf<ValueCase>);
+            cycle(inserted(kLongKey, "1"), kLongKey + ":1, ", kLongKey + ":1, ") + "key? "},
+        // The conversion itself has its own tests; these show that its result
+        // is what the table gets.
+        TranscriptCase{"ValueIsItsLeadingNumber", "v 12abc",
+                       cycle(inserted("v", "12"), "v:12, ", "v:12, ") + "key? "},
+        TranscriptCase{"ValueBeyondTheRangeIsClamped", "v -3000000000x",
+                       cycle(inserted("v", "-2147483648"), "v:-2147483648, ", "v:-2147483648, ") +
+                           "key? "}),
+    nameOf);
 
 }  // namespace
