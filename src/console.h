@@ -1,18 +1,17 @@
 #ifndef SYMTAB_CONSOLE_H
 #define SYMTAB_CONSOLE_H
 
-#include <cstdint>
-#include <iostream>
 #include <string>
+#include <utility>
 
 #include "checked_output.h"
 #include "parse_value.h"
 #include "symbol_table.h"
+#include "token_reader.h"
 
-// The console: the banner, then one pair after another from standard input
-// into a fresh table, until the input ends. A read error ends the run with
-// status 1.
-inline void runConsole() {
+// The console: the banner, then one pair after another from the input into a
+// fresh table, until the input ends.
+inline void runConsole(TokenReader& input) {
     writeAndFlush(
         "Symbol Table\n"
         "Instructions:\n"
@@ -21,23 +20,13 @@ inline void runConsole() {
     std::string key;
     std::string sval;
     SymbolTable st;
-    for (;;) {
-        writeAndFlush("key? ");
-        if (!(std::cin >> key)) {
-            break;
-        }
-        writeAndFlush("value ? ");
-        // A key without a value is dropped: the input ended in the middle of a pair.
-        if (!(std::cin >> sval)) {
-            break;
-        }
-        const std::int32_t val = parseValue(sval);
-        st.insertKeyVal(key, val);
+    // A key without a value is dropped: the input ended in the middle of a pair.
+    while (input.read("key? ", key) && input.read("value ? ", sval)) {
+        // The table takes the key over and the next one is read into a fresh
+        // string, so a long key is not held twice here.
+        st.insertKeyVal(std::move(key), parseValue(sval));
         st.printMe();
         st.testLinks();
-    }
-    if (std::cin.bad()) {
-        exitWithError("read error");
     }
 }
 

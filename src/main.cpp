@@ -1,11 +1,25 @@
 #include <iostream>
+#include <new>
 
+#include "checked_output.h"
 #include "console.h"
+#include "token_reader.h"
 
 int main() {
-    std::ios::sync_with_stdio(false);
-    // Prompts are flushed, and checked, before every read already.
-    std::cin.tie(nullptr);
-    runConsole();
+    // Out of memory anywhere is one more failure to report, never a crash;
+    // what was written before it has all been flushed already. The handler
+    // ends the run where an allocation fails, without the exception that could
+    // itself need memory, and before a stream could take it for a read error.
+    std::set_new_handler([] { exitWithError("out of memory"); });
+    try {
+        std::ios::sync_with_stdio(false);
+        // Prompts are flushed, and checked, before every read already.
+        std::cin.tie(nullptr);
+        TokenReader input;
+        runConsole(input);
+    } catch (const std::bad_alloc&) {
+        // What fails without asking operator new, such as a size beyond any.
+        exitWithError("out of memory");
+    }
     return 0;
 }

@@ -7,45 +7,38 @@
 #include <string>
 #include <utility>
 
-#include "checked_output.h"
 #include "line_buffer.h"
-
-// Writes an int as the standard stream does by default, without its locale work.
-inline void appendDecimal(std::string& text, std::int32_t value) {
-    char digits[16];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    text.append(digits, result.ptr);
-}
 
 class Node {
 public:
     Node* prev;
     Node* next;
     std::string key;
+    // Changed only through setValue, which renders entryText again.
     std::int32_t value;
     // Every pair writes every entry three times, so its text is rendered once
     // here and again only when the value changes.
     std::string entryText;
 
     Node(std::string _key, std::int32_t _val)
-        : prev(nullptr),
-          next(nullptr),
-          key(std::move(_key)),
-          value(_val),
-          entryText(renderEntryText(key, value)) {}
-
-    void setValue(std::int32_t newValue) {
-        value = newValue;
-        entryText = renderEntryText(key, value);
+        : prev(nullptr), next(nullptr), key(std::move(_key)), value(_val) {
+        // With room for the longest value, a new value is rendered in place,
+        // so a long key is never held a third time.
+        entryText.reserve(key.size() + std::char_traits<char>::length(":-2147483648, "));
+        entryText = key;
+        setValue(_val);
     }
 
-    // The form in which the listing and the link check write an entry.
-    static std::string renderEntryText(const std::string& key, std::int32_t value) {
-        std::string text = key;
-        text += ':';
-        appendDecimal(text, value);
-        text += ", ";
-        return text;
+    // The form in which the listing and the link check write an entry:
+    // "key:value, ".
+    void setValue(std::int32_t newValue) {
+        value = newValue;
+        entryText.resize(key.size());
+        entryText += ':';
+        char digits[16];
+        const auto result = std::to_chars(digits, digits + sizeof digits, value);
+        entryText.append(digits, result.ptr);
+        entryText += ", ";
     }
 };
 
@@ -55,8 +48,12 @@ struct SymbolTableInspector;
 class SymbolTable {
     friend struct SymbolTableInspector;
 
+    // Nothing reads or changes it after construction; it is kept as part of
+    // the table's layout.
     std::int32_t currentSize;
     Node* head;
+    // Every line the table writes is assembled here.
+    LineBuffer line;
 
     // Keys are passed as copies throughout the table.
     // cppcheck-suppress passedByValue
@@ -67,20 +64,6 @@ class SymbolTable {
             }
         }
         return nullptr;
-    }
-
-    static void writeMessage(std::string message, std::int32_t val) {
-        appendDecimal(message, val);
-        message += '\n';
-        writeAndFlush(message);
-    }
-
-    // One buffer for every line of entries, kept across calls so that a long
-    // line costs no allocation.
-    static LineBuffer& emptyLine() {
-        static LineBuffer line;
-        line.clear();
-        return line;
     }
 
 public:
@@ -97,14 +80,25 @@ public:
         }
     }
 
+    // True when the key was already present and its value has been
+    // overwritten; false when a new entry has been put in front. Either way the
+    // message is written before the table changes.
     bool insertKeyVal(std::string key, std::int32_t val) {
         Node* foundNode = findKey(key);
         if (foundNode != nullptr) {
-            writeMessage("Overwrote key " + key + " with value new value = ", val);
+            line.append("Overwrote key ");
+            line.append(key);
+            line.append(" with value new value = ");
+            line.appendDecimal(val);
+            line.endLine();
             foundNode->setValue(val);
             return true;
         }
-        writeMessage("Inserting key:val " + key + ':', val);
+        line.append("Inserting key:val ");
+        line.append(key);
+        line.append(":");
+        line.appendDecimal(val);
+        line.endLine();
         Node* newHead = new Node(std::move(key), val);
         newHead->next = head;
         if (head != nullptr) {
@@ -115,18 +109,15 @@ public:
     }
 
     void printMe() {
-        LineBuffer& line = emptyLine();
         for (Node* temp = head; temp != nullptr; temp = temp->next) {
             line.append(temp->entryText);
         }
-        line.append("\n");
-        writeAndFlush(line.text());
+        line.endLine();
     }
 
     // Walks to the last node along next and back along prev; the two walks
     // must reach the same number of nodes.
     void testLinks() {
-        LineBuffer& line = emptyLine();
         line.append("testLinks() printing forward, then backward: ");
         Node* temp = head;
         // The last node, on which the forward walk stops, is counted here; an
@@ -142,14 +133,15 @@ public:
             --count;
             temp = temp->prev;
         }
-        line.append("\n");
-        writeAndFlush(line.text());
+        line.endLine();
         if (count != 0) {
-            writeAndFlush("testLinks(): Count did not return to zero... Abort!\n");
+            line.append("testLinks(): Count did not return to zero... Abort!");
+            line.endLine();
             // A detected corruption must not look like success.
             std::exit(EXIT_FAILURE);
         }
-        writeAndFlush("testLinks(): Next and Prev links look great!\n");
+        line.append("testLinks(): Next and Prev links look great!");
+        line.endLine();
     }
 };
 

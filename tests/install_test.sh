@@ -3,14 +3,13 @@
 # renders the installed manual page, which must give no warnings.
 set -euo pipefail
 build=$1
+for tool in man groff; do
+  command -v "$tool" >/dev/null || { echo "install_test needs $tool: install man-db and groff-base"; exit 1; }
+done
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
-
-for tool in man groff; do
-  command -v "$tool" >/dev/null || { echo "install_test needs $tool: install man-db and groff-base"; exit 1; }
-done
 
 # The installed program must behave as the one built; the transcript tests
 # show what that is.

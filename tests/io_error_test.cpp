@@ -47,9 +47,10 @@ TEST(IoErrorTest, WriteErrorInTheMiddleOfARunStopsThere) {
     const Outcome outcome = child.finish(kPatience);
 
     std::string written(whole.out.size(), '\0');
-    written.resize(static_cast<std::size_t>(
-        ::pread(::fileno(file), written.data(), written.size(), 0)));
+    const ssize_t length = ::pread(::fileno(file), written.data(), written.size(), 0);
     std::fclose(file);
+    ASSERT_GE(length, 0);
+    written.resize(static_cast<std::size_t>(length));
     EXPECT_EQ(written, whole.out.substr(0, kLimit));
     EXPECT_EQ(outcome.err, "symtab: write error: File too large\n");
     EXPECT_EQ(outcome.exitCode, 1);

@@ -2,14 +2,37 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+#include <sstream>
 #include <string>
 
 namespace {
 
-// Pieces of every length around the fixed-size copies, and enough of them to
-// make the buffer grow several times, must come out exactly as they went in.
-TEST(LineBufferTest, KeepsEveryPieceInOrder) {
+// Standard output captured, counting how often it is flushed.
+class CountingBuffer : public std::stringbuf {
+public:
+    int flushes = 0;
+
+protected:
+    int sync() override {
+        ++flushes;
+        return std::stringbuf::sync();
+    }
+};
+
+class LineBufferTest : public testing::Test {
+protected:
+    void SetUp() override { savedBuffer = std::cout.rdbuf(&captured); }
+    void TearDown() override { std::cout.rdbuf(savedBuffer); }
+
+    CountingBuffer captured;
+    std::streambuf* savedBuffer = nullptr;
     LineBuffer line;
+};
+
+// Pieces of every length around the fixed-size copies, and far more of them
+// than the buffer holds, must come out exactly as they went in, flushed once.
+TEST_F(LineBufferTest, KeepsEveryPieceInOrderAndFlushesOnceAtTheEnd) {
     std::string expected;
     for (int round = 0; round < 300; ++round) {
         for (std::size_t length = 0; length <= 40; ++length) {
@@ -20,17 +43,26 @@ TEST(LineBufferTest, KeepsEveryPieceInOrder) {
             line.append(piece);
             expected += piece;
         }
+        line.appendDecimal(round - 150);
+        expected += std::to_string(round - 150);
     }
-    EXPECT_EQ(line.text(), expected);
+    EXPECT_EQ(captured.flushes, 0);
+    line.endLine();
+    EXPECT_EQ(captured.str(), expected + "\n");
+    EXPECT_EQ(captured.flushes, 1);
 }
 
-TEST(LineBufferTest, ClearStartsANewLine) {
-    LineBuffer line;
-    line.append(std::string(10000, 'x'));
-    line.clear();
-    EXPECT_EQ(line.text(), "");
-    line.append("key:1, ");
-    EXPECT_EQ(line.text(), "key:1, ");
+TEST_F(LineBufferTest, PiecesLongerThanTheBufferComeOutWhole) {
+    const std::string longPiece(200000, 'k');
+    line.append("a:1, ");
+    line.append(longPiece);
+    line.append(":2, ");
+    line.appendDecimal(INT32_MIN);
+    line.endLine();
+    line.append("next");
+    line.endLine();
+    EXPECT_EQ(captured.str(), "a:1, " + longPiece + ":2, -2147483648\nnext\n");
+    EXPECT_EQ(captured.flushes, 2);
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ TEST(ParseValueTest, ConvertsLikeAtoiButSaturates) {
         {"far below, then letters", "-3000000000x", INT32_MIN},
         {"many leading zeros", "000000000000000000000000000000012", 12},
         {"100,000 nines", std::string(100000, '9'), 2147483647},
-        {"NUL ends the number", std::string("5\0" "6", 3), 5},
+        {"NUL ends the number", std::string("5\0006", 3), 5},
         {"a digit that is not ASCII", "\xd9\xa3", 0},
     };
     for (const Case& testCase : cases) {

@@ -107,9 +107,9 @@ INSTANTIATE_TEST_SUITE_P(
         // is what the table gets.
         TranscriptCase{"ValueIsItsLeadingNumber", "v 12abc",
                        cycle(inserted("v", "12"), "v:12, ", "v:12, ") + "key? "},
-        TranscriptCase{"ValueBeyondTheRangeIsClamped", "v -3000000000x",
-                       cycle(inserted("v", "-2147483648"), "v:-2147483648, ", "v:-2147483648, ") +
-                           "key? "}),
+        TranscriptCase{
+            "ValueBeyondTheRangeIsClamped", "v -3000000000x",
+            cycle(inserted("v", "-2147483648"), "v:-2147483648, ", "v:-2147483648, ") + "key? "}),
     nameOf);
 
 }  // namespace
