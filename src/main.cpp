@@ -1,8 +1,11 @@
+#include <unistd.h>
+
 #include <iostream>
 #include <new>
 
 #include "checked_output.h"
 #include "console.h"
+#include "line_editor.h"
 #include "token_reader.h"
 
 int main() {
@@ -15,7 +18,7 @@ int main() {
         std::ios::sync_with_stdio(false);
         // Prompts are flushed, and checked, before every read already.
         std::cin.tie(nullptr);
-        TokenReader input;
+        TokenReader input(LineEditor::open(), isatty(STDOUT_FILENO) != 0);
         runConsole(input);
     } catch (const std::bad_alloc&) {
         // What fails without asking operator new, such as a size beyond any.

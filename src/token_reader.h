@@ -2,27 +2,23 @@
 #define SYMTAB_TOKEN_READER_H
 
 #include <iostream>
+#include <memory>
 #include <string>
-#include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "checked_output.h"
+#include "line_editor.h"
 
 // Standard input as a series of words, each asked for with a prompt. A word
 // is read as the standard stream reads a string: white space before it is
-// skipped, and it ends before the next white space.
+// skipped, and it ends before the next white space. At a terminal a line
+// editor, when there is one, reads the lines that the words come from.
 class TokenReader {
-public:
-    TokenReader() {
-        // A failed read then says why, from the read itself; running out of
-        // memory inside a read shows as std::bad_alloc instead of as a bad
-        // stream.
-        std::cin.exceptions(std::ios::badbit);
-    }
+    std::unique_ptr<LineEditor> editor;
+    bool outputIsTerminal;
 
-    // Writes prompt, then reads the next word into token; false at the end of
-    // the input. A read error ends the run.
-    bool read(std::string_view prompt, std::string& token) {
+    bool readFromStream(const char* prompt, std::string& token) {
         writeAndFlush(prompt);
         try {
             return static_cast<bool>(std::cin >> token);
@@ -32,6 +28,27 @@ public:
                                     code.category() == std::system_category();
             exitWithError("read error", fromSystem ? code.value() : 0);
         }
+    }
+
+public:
+    TokenReader(std::unique_ptr<LineEditor> lineEditor, bool outputIsTerminal)
+        : editor(std::move(lineEditor)), outputIsTerminal(outputIsTerminal) {
+        // A failed read then says why, from the read itself; running out of
+        // memory inside a read shows as std::bad_alloc instead of as a bad
+        // stream.
+        std::cin.exceptions(std::ios::badbit);
+    }
+
+    // Shows prompt, then reads the next word into token; false at the end of
+    // the input. A read error ends the run.
+    bool read(const char* prompt, std::string& token) {
+        const bool found =
+            editor != nullptr ? editor->readWord(prompt, token) : readFromStream(prompt, token);
+        if (!found && outputIsTerminal) {
+            // The next shell prompt starts on a line of its own.
+            writeAndFlush("\n");
+        }
+        return found;
     }
 };
 
