@@ -20,9 +20,9 @@ int main() {
         std::cin.tie(nullptr);
         TokenReader input(LineEditor::open(), isatty(STDOUT_FILENO) != 0);
         runConsole(input);
+        return 0;
     } catch (const std::bad_alloc&) {
         // What fails without asking operator new, such as a size beyond any.
-        exitWithError("out of memory");
     }
-    return 0;
+    exitWithError("out of memory");
 }

@@ -20,14 +20,17 @@ class TokenReader {
 
     bool readFromStream(const char* prompt, std::string& token) {
         writeAndFlush(prompt);
+        int error = 0;
         try {
             return static_cast<bool>(std::cin >> token);
         } catch (const std::ios_base::failure& failure) {
             const std::error_code code = failure.code();
             const bool fromSystem = code.category() == std::generic_category() ||
                                     code.category() == std::system_category();
-            exitWithError("read error", fromSystem ? code.value() : 0);
+            error = fromSystem ? code.value() : 0;
         }
+        // Outside the handler, so that no exception is left alive at the exit.
+        exitWithError("read error", error);
     }
 
 public:

@@ -115,6 +115,18 @@ bool TerminalSession::waitFor(std::string_view text, std::chrono::milliseconds t
     }
 }
 
+bool TerminalSession::waitForKeyByKey(std::chrono::milliseconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    while ((modesNow().c_lflag & ICANON) != 0) {
+        if (Clock::now() >= deadline) {
+            return false;
+        }
+        // Keeps the program from waiting on a full terminal meanwhile.
+        pumpUntil(Clock::now() + std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 termios TerminalSession::modesNow() const {
     termios modes{};
     check(::tcgetattr(master, &modes) == 0, "tcgetattr");

@@ -25,6 +25,11 @@ public:
     // Sends keys as if typed.
     void type(std::string_view keys);
 
+    // Waits until the program reads the terminal a key at a time, as the line
+    // editor does while a line is edited, for at most `timeout`; whether it
+    // did. Keys typed before then meet the terminal's own line editing.
+    bool waitForKeyByKey(std::chrono::milliseconds timeout);
+
     // Waits until the terminal shows `text` after what the last wait found,
     // for at most `timeout`; whether it came.
     bool waitFor(std::string_view text, std::chrono::milliseconds timeout);

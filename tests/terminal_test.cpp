@@ -13,9 +13,22 @@
 
 namespace {
 
+#if SYMTAB_LINE_EDITING
+constexpr bool kLineEditing = true;
+#else
+constexpr bool kLineEditing = false;
+#endif
+
 // Long enough for a loaded machine, short enough that a key the program
 // never reacts to fails the test quickly instead of hanging the suite.
 constexpr std::chrono::seconds kPatience(5);
+// Ending takes longer under valgrind, which checks for leaks first.
+constexpr std::chrono::seconds kPatienceToEnd(20);
+
+constexpr char kLeft[] = "\x1b[D";
+constexpr char kUp[] = "\x1b[A";
+constexpr char kDown[] = "\x1b[B";
+constexpr char kBackspace[] = "\x7f";
 
 // A terminal turns each newline the program writes into a carriage return
 // and a newline.
@@ -26,91 +39,108 @@ std::string onTerminal(std::string text) {
     return text;
 }
 
-constexpr char kLeft[] = "\x1b[D";
-constexpr char kUp[] = "\x1b[A";
-constexpr char kDown[] = "\x1b[B";
-constexpr char kBackspace[] = "\x7f";
+testing::AssertionResult shows(TerminalSession& session, const std::string& text) {
+    if (session.waitFor(text, kPatience)) {
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure()
+           << "waited for " << testing::PrintToString(text) << "\nthe terminal shows "
+           << testing::PrintToString(session.screen());
+}
 
-#define EXPECT_SHOWS(session, text)                                    \
-    EXPECT_TRUE((session).waitFor((text), kPatience))                  \
-        << "waited for: " << testing::PrintToString(std::string(text)) \
-        << "\nthe terminal shows: " << testing::PrintToString((session).screen())
+// Keys typed once this holds meet the line editor, not the terminal's own
+// line editing.
+testing::AssertionResult editing(TerminalSession& session) {
+    if (session.waitForKeyByKey(kPatience)) {
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure() << "the line editor never read the terminal";
+}
 
 class LineEditingTest : public testing::Test {
 protected:
     void SetUp() override {
-#if !SYMTAB_LINE_EDITING
-        GTEST_SKIP() << "built without line editing (libedit was not found or "
-                        "SYMTAB_LINE_EDITING is OFF)";
-#endif
+        if (!kLineEditing) {
+            GTEST_SKIP() << "built without line editing (libedit was not found, or "
+                            "SYMTAB_LINE_EDITING is OFF)";
+        }
     }
+
+    TerminalSession session;
 };
 
 TEST_F(LineEditingTest, KeysEditTheLineBeforeItIsEntered) {
-    TerminalSession session;
-    EXPECT_SHOWS(session, onTerminal(kBanner) + "key? ");
+    EXPECT_TRUE(shows(session, onTerminal(kBanner) + "key? "));
+    ASSERT_TRUE(editing(session));
     session.type(std::string("abX") + kBackspace + "c" + kLeft + kLeft + "Z\r");
-    EXPECT_SHOWS(session, "value ? ");
+    EXPECT_TRUE(shows(session, "value ? "));
+    ASSERT_TRUE(editing(session));
     session.type("7\r");
-    EXPECT_SHOWS(session, onTerminal("Inserting key:val aZbc:7\naZbc:7, \n"));
+    EXPECT_TRUE(shows(session, onTerminal("Inserting key:val aZbc:7\naZbc:7, \n")));
 }
 
 TEST_F(LineEditingTest, UpAndDownRecallTheLinesEntered) {
-    TerminalSession session;
+    ASSERT_TRUE(editing(session));
     session.type("x 1\r");
-    EXPECT_SHOWS(session, "Inserting key:val x:1");
+    EXPECT_TRUE(shows(session, "Inserting key:val x:1"));
+    ASSERT_TRUE(editing(session));
     session.type("y 2\r");
-    EXPECT_SHOWS(session, "Inserting key:val y:2");
+    EXPECT_TRUE(shows(session, "Inserting key:val y:2"));
+    ASSERT_TRUE(editing(session));
     // Back to "x 1", forward to "y 2", whose value is then changed.
     session.type(std::string(kUp) + kUp + kDown + kBackspace + "9\r");
-    EXPECT_SHOWS(session, onTerminal("value ? Overwrote key y with value new value = 9\n"
-                                     "y:9, x:1, \n"));
+    EXPECT_TRUE(shows(session, onTerminal("value ? Overwrote key y with value new value = 9\n"
+                                          "y:9, x:1, \n")));
 }
 
 TEST_F(LineEditingTest, EnterOnALineWithoutAWordPromptsAgain) {
-    TerminalSession session;
-    EXPECT_SHOWS(session, "key? ");
-    session.type("\r");
-    EXPECT_SHOWS(session, "key? ");
-    session.type(" \t \r");
-    EXPECT_SHOWS(session, "key? ");
+    for (const char* line : {"\r", " \t \r"}) {
+        EXPECT_TRUE(shows(session, "key? "));
+        ASSERT_TRUE(editing(session));
+        session.type(line);
+    }
+    EXPECT_TRUE(shows(session, "key? "));
+    ASSERT_TRUE(editing(session));
     session.type("k\r");
-    EXPECT_SHOWS(session, "value ? ");
+    EXPECT_TRUE(shows(session, "value ? "));
+    ASSERT_TRUE(editing(session));
     session.type("\r");
-    EXPECT_SHOWS(session, "value ? ");
+    EXPECT_TRUE(shows(session, "value ? "));
+    ASSERT_TRUE(editing(session));
     session.type("3\r");
-    EXPECT_SHOWS(session, "Inserting key:val k:3");
+    EXPECT_TRUE(shows(session, "Inserting key:val k:3"));
 }
 
 TEST(TerminalTest, CtrlDEndsTheRunOnAFreshLine) {
     TerminalSession session;
-    EXPECT_SHOWS(session, onTerminal(kBanner) + "key? ");
+    EXPECT_TRUE(shows(session, onTerminal(kBanner) + "key? "));
+    if (kLineEditing) {
+        ASSERT_TRUE(editing(session));
+    }
     session.type("\x04");
-    const TerminalSession::Ending ending = session.finish(kPatience);
-#if SYMTAB_LINE_EDITING
+    const TerminalSession::Ending ending = session.finish(kPatienceToEnd);
     // The line editor shows the key it read.
-    EXPECT_EQ(session.sinceLastWait(), "^D\r\n");
-#else
-    EXPECT_EQ(session.sinceLastWait(), "\r\n");
-#endif
+    EXPECT_EQ(session.sinceLastWait(), kLineEditing ? "^D\r\n" : "\r\n");
     EXPECT_EQ(ending.exitCode, 0);
 }
 
 TEST(TerminalTest, CtrlCEndsTheRunAndLeavesTheModesAsTheyWere) {
-    // Modes that differ from those the line editor would choose for itself.
+    // Modes that differ from those the line editor chooses for itself.
     termios modes{};
-    cfmakeraw(&modes);
     {
-        TerminalSession probe;
+        const TerminalSession probe;
         modes = probe.modesAtStart();
     }
     modes.c_lflag &= ~static_cast<tcflag_t>(ECHOCTL | IEXTEN);
     TerminalSession session(&modes);
-    EXPECT_SHOWS(session, "key? ");
+    EXPECT_TRUE(shows(session, "key? "));
+    if (kLineEditing) {
+        ASSERT_TRUE(editing(session));
+    }
     session.type("ab");
-    EXPECT_SHOWS(session, "ab");
+    EXPECT_TRUE(shows(session, "ab"));
     session.type("\x03");
-    const TerminalSession::Ending ending = session.finish(kPatience);
+    const TerminalSession::Ending ending = session.finish(kPatienceToEnd);
     EXPECT_EQ(ending.signal, SIGINT);
     EXPECT_TRUE(sameModes(session.modesNow(), session.modesAtStart()));
 }
@@ -125,11 +155,11 @@ TEST(TerminalTest, ATerminalThatGoesAwayIsAReadError) {
         std::signal(SIGHUP, SIG_IGN);
         ::dup2(errorFd, STDERR_FILENO);
     });
-    EXPECT_SHOWS(session, "key? ");
+    EXPECT_TRUE(shows(session, "key? "));
     session.type("ab");
-    EXPECT_SHOWS(session, "ab");
+    EXPECT_TRUE(shows(session, "ab"));
     session.hangUp();
-    const TerminalSession::Ending ending = session.finish(kPatience);
+    const TerminalSession::Ending ending = session.finish(kPatienceToEnd);
     char message[200] = {};
     ::pread(errorFd, message, sizeof message - 1, 0);
     std::fclose(errors);
@@ -142,7 +172,7 @@ TEST(TerminalTest, AnErrorAfterAPromptStartsOnAFreshLine) {
     ASSERT_GE(directory, 0);
     TerminalSession session(nullptr, [directory] { ::dup2(directory, STDIN_FILENO); });
     ::close(directory);
-    const TerminalSession::Ending ending = session.finish(kPatience);
+    const TerminalSession::Ending ending = session.finish(kPatienceToEnd);
     EXPECT_EQ(session.screen(),
               onTerminal(kBanner + "key? \nsymtab: read error: Is a directory\n"));
     EXPECT_EQ(ending.exitCode, 1);
