@@ -10,16 +10,16 @@
 #include <iostream>
 #include <string_view>
 
-// Whether standard output was last left in the middle of a line, at a prompt.
-// Standard output is one per process, and so is this.
-inline bool outputAtPrompt = false;
+// Whether standard output was last left in the middle of a line, as at a
+// prompt. Standard output is one per process, and so is this.
+inline bool outputMidLine = false;
 
 // The one way the program reports a failure: one line on standard error, with
 // the system's reason for `error` when it is not 0, then status 1. Nothing
 // here allocates, so it also serves when memory has run out.
 [[noreturn]] inline void exitWithError(const char* what, int error = 0) {
     // On a terminal, the message must not trail a prompt.
-    const bool freshLine = outputAtPrompt && isatty(STDOUT_FILENO) && isatty(STDERR_FILENO);
+    const bool freshLine = outputMidLine && isatty(STDOUT_FILENO) && isatty(STDERR_FILENO);
     char line[512];
     std::snprintf(line, sizeof line, "%ssymtab: %s%s%s\n", freshLine ? "\n" : "", what,
                   error != 0 ? ": " : "", error != 0 ? std::strerror(error) : "");
@@ -38,7 +38,7 @@ inline void checkedWrite(std::string_view text) {
     if (!std::cout) {
         exitWithError("write error", errno);
     }
-    outputAtPrompt = text.back() != '\n';
+    outputMidLine = text.back() != '\n';
 }
 
 // Every line and every prompt is flushed as soon as it is written, so a person

@@ -72,14 +72,17 @@ class LineEditor {
             const int error = errno;
             restoreModes();
             if (text == nullptr) {
+                if (count < 0 && error == ENOMEM) {
+                    exitWithError("out of memory");
+                }
                 if (count < 0) {
-                    exitWithError(error == ENOMEM ? "out of memory" : "read error", error);
+                    exitWithError("read error", error);
                 }
                 return false;
             }
             line.assign(text, static_cast<std::size_t>(count));
             next = 0;
-            outputAtPrompt = line.empty() || line.back() != '\n';
+            outputMidLine = line.empty() || line.back() != '\n';
         } while (!lineHoldsWord());
         HistEvent event;
         ::history(entered, &event, H_ENTER, line.c_str());
@@ -153,7 +156,7 @@ public:
             writeAndFlush(wordPrompt);
         } else {
             prompt = wordPrompt;
-            outputAtPrompt = true;
+            outputMidLine = true;
             if (!readLineWithWord()) {
                 return false;
             }
