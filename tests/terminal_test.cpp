@@ -48,13 +48,15 @@ testing::AssertionResult shows(TerminalSession& session, const std::string& text
            << testing::PrintToString(session.screen());
 }
 
-// Keys typed once this holds meet the line editor, not the terminal's own
-// line editing.
-testing::AssertionResult editing(TerminalSession& session) {
-    if (session.waitForKeyByKey(kPatience)) {
-        return testing::AssertionSuccess();
+// Types keys once the program is ready for them. With line editing that is
+// when the editor reads the terminal key by key, so that the keys meet the
+// editor and not the terminal's own line editing.
+testing::AssertionResult typed(TerminalSession& session, const std::string& keys) {
+    if (kLineEditing && !session.waitForKeyByKey(kPatience)) {
+        return testing::AssertionFailure() << "the line editor never read the terminal";
     }
-    return testing::AssertionFailure() << "the line editor never read the terminal";
+    session.type(keys);
+    return testing::AssertionSuccess();
 }
 
 class LineEditingTest : public testing::Test {
@@ -71,24 +73,19 @@ protected:
 
 TEST_F(LineEditingTest, KeysEditTheLineBeforeItIsEntered) {
     EXPECT_TRUE(shows(session, onTerminal(kBanner) + "key? "));
-    ASSERT_TRUE(editing(session));
-    session.type(std::string("abX") + kBackspace + "c" + kLeft + kLeft + "Z\r");
+    ASSERT_TRUE(typed(session, std::string("abX") + kBackspace + "c" + kLeft + kLeft + "Z\r"));
     EXPECT_TRUE(shows(session, "value ? "));
-    ASSERT_TRUE(editing(session));
-    session.type("7\r");
+    ASSERT_TRUE(typed(session, "7\r"));
     EXPECT_TRUE(shows(session, onTerminal("Inserting key:val aZbc:7\naZbc:7, \n")));
 }
 
 TEST_F(LineEditingTest, UpAndDownRecallTheLinesEntered) {
-    ASSERT_TRUE(editing(session));
-    session.type("x 1\r");
+    ASSERT_TRUE(typed(session, "x 1\r"));
     EXPECT_TRUE(shows(session, "Inserting key:val x:1"));
-    ASSERT_TRUE(editing(session));
-    session.type("y 2\r");
+    ASSERT_TRUE(typed(session, "y 2\r"));
     EXPECT_TRUE(shows(session, "Inserting key:val y:2"));
-    ASSERT_TRUE(editing(session));
     // Back to "x 1", forward to "y 2", whose value is then changed.
-    session.type(std::string(kUp) + kUp + kDown + kBackspace + "9\r");
+    ASSERT_TRUE(typed(session, std::string(kUp) + kUp + kDown + kBackspace + "9\r"));
     EXPECT_TRUE(shows(session, onTerminal("value ? Overwrote key y with value new value = 9\n"
                                           "y:9, x:1, \n")));
 }
@@ -96,28 +93,21 @@ TEST_F(LineEditingTest, UpAndDownRecallTheLinesEntered) {
 TEST_F(LineEditingTest, EnterOnALineWithoutAWordPromptsAgain) {
     for (const char* line : {"\r", " \t \r"}) {
         EXPECT_TRUE(shows(session, "key? "));
-        ASSERT_TRUE(editing(session));
-        session.type(line);
+        ASSERT_TRUE(typed(session, line));
     }
     EXPECT_TRUE(shows(session, "key? "));
-    ASSERT_TRUE(editing(session));
-    session.type("k\r");
+    ASSERT_TRUE(typed(session, "k\r"));
     EXPECT_TRUE(shows(session, "value ? "));
-    ASSERT_TRUE(editing(session));
-    session.type("\r");
+    ASSERT_TRUE(typed(session, "\r"));
     EXPECT_TRUE(shows(session, "value ? "));
-    ASSERT_TRUE(editing(session));
-    session.type("3\r");
+    ASSERT_TRUE(typed(session, "3\r"));
     EXPECT_TRUE(shows(session, "Inserting key:val k:3"));
 }
 
 TEST(TerminalTest, CtrlDEndsTheRunOnAFreshLine) {
     TerminalSession session;
     EXPECT_TRUE(shows(session, onTerminal(kBanner) + "key? "));
-    if (kLineEditing) {
-        ASSERT_TRUE(editing(session));
-    }
-    session.type("\x04");
+    ASSERT_TRUE(typed(session, "\x04"));
     const TerminalSession::Ending ending = session.finish(kPatienceToEnd);
     // The line editor shows the key it read.
     EXPECT_EQ(session.sinceLastWait(), kLineEditing ? "^D\r\n" : "\r\n");
@@ -134,10 +124,7 @@ TEST(TerminalTest, CtrlCEndsTheRunAndLeavesTheModesAsTheyWere) {
     modes.c_lflag &= ~static_cast<tcflag_t>(ECHOCTL | IEXTEN);
     TerminalSession session(&modes);
     EXPECT_TRUE(shows(session, "key? "));
-    if (kLineEditing) {
-        ASSERT_TRUE(editing(session));
-    }
-    session.type("ab");
+    ASSERT_TRUE(typed(session, "ab"));
     EXPECT_TRUE(shows(session, "ab"));
     session.type("\x03");
     const TerminalSession::Ending ending = session.finish(kPatienceToEnd);
