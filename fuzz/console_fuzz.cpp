@@ -123,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::streambuf* const savedIn = std::cin.rdbuf(in.rdbuf());
     std::streambuf* const savedOut = std::cout.rdbuf(out.rdbuf());
     std::cin.clear();
-    TokenReader reader(nullptr, false);
+    TokenReader reader;
     runConsole(reader);
     std::cin.rdbuf(savedIn);
     std::cout.rdbuf(savedOut);

@@ -1,54 +1,136 @@
 #ifndef SYMTAB_CHECKED_OUTPUT_H
 #define SYMTAB_CHECKED_OUTPUT_H
 
-#include <unistd.h>
-
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string_view>
 
-// Whether standard output was last left in the middle of a line, as at a
-// prompt. Standard output is one per process, and so is this.
-inline bool outputMidLine = false;
-
 // The one way the program reports a failure: one line on standard error, with
 // the system's reason for `error` when it is not 0, then status 1. Nothing
 // here allocates, so it also serves when memory has run out.
-[[noreturn]] inline void exitWithError(const char* what, int error = 0) {
-    // On a terminal, the message must not trail a prompt.
-    const bool freshLine = outputMidLine && isatty(STDOUT_FILENO) && isatty(STDERR_FILENO);
+[[noreturn]] inline void exitWithError(const char* what, int error = 0);
+
+// Standard output, which only this writes, and what it knows of the screen
+// when standard output is a terminal. Every write is checked: a write that
+// fails ends the run, because lost output must never end in success.
+class StandardOutput {
+    bool terminal = false;
+    bool errorsOnTerminal = false;
+    bool midLine = false;
+    // The tail of what the screen's current row shows, which a redraw of a
+    // line being edited must show again before the prompt's answer.
+    static constexpr std::size_t shownLimit = 256;
+    char shown[shownLimit] = {};
+    std::size_t shownSize = 0;
+
+    void put(std::string_view text) {
+        if (text.empty()) {
+            return;
+        }
+        errno = 0;
+        std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
+        if (!std::cout) {
+            exitWithError("write error", errno);
+        }
+    }
+
+    // Text written at a terminal: the part after its last newline is what the
+    // row now shows, as far as the row's tail is kept.
+    void putShown(std::string_view text) {
+        put(text);
+        const std::size_t newline = text.rfind('\n');
+        if (newline != std::string_view::npos) {
+            shownSize = 0;
+            text.remove_prefix(newline + 1);
+        }
+        if (text.size() >= shownLimit) {
+            text.remove_prefix(text.size() - shownLimit);
+            shownSize = 0;
+        } else if (shownSize + text.size() > shownLimit) {
+            const std::size_t drop = shownSize + text.size() - shownLimit;
+            std::memmove(shown, shown + drop, shownSize - drop);
+            shownSize -= drop;
+        }
+        std::memcpy(shown + shownSize, text.data(), text.size());
+        shownSize += text.size();
+    }
+
+public:
+    // Told once at start which of standard output and standard error are
+    // terminals.
+    void setTerminals(bool outputIsTerminal, bool errorIsTerminal) {
+        terminal = outputIsTerminal;
+        errorsOnTerminal = errorIsTerminal;
+    }
+
+    bool atTerminal() const { return terminal; }
+
+    // The program's text. At a terminal a control byte in it, which could
+    // only come from a key, is shown in caret notation (^A, ^[, ^?) instead of
+    // being sent: a key must not command the terminal. Elsewhere every byte
+    // is written as it is.
+    void write(std::string_view text) {
+        if (text.empty()) {
+            return;
+        }
+        midLine = text.back() != '\n';
+        if (!terminal) {
+            put(text);
+            return;
+        }
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const auto byte = static_cast<unsigned char>(text[i]);
+            if ((byte < 0x20 && byte != '\n') || byte == 0x7F) {
+                putShown(text.substr(start, i - start));
+                const char caret[2] = {'^', static_cast<char>(byte ^ 0x40)};
+                putShown({caret, 2});
+                start = i + 1;
+            }
+        }
+        putShown(text.substr(start));
+    }
+
+    // Every line and every prompt is flushed as soon as it is written, so a
+    // person sees it before the program waits.
+    void flush() {
+        errno = 0;
+        if (!std::cout.flush()) {
+            exitWithError("write error", errno);
+        }
+    }
+
+    void writeAndFlush(std::string_view text) {
+        write(text);
+        flush();
+    }
+
+    // What the line editor draws over the current row: terminal sequences,
+    // sent as they are, which change nothing of what the row is known to show.
+    void draw(std::string_view sequence) {
+        put(sequence);
+        flush();
+    }
+
+    std::string_view currentRow() const { return {shown, shownSize}; }
+
+    // An error message on the same terminal must not trail a prompt.
+    bool needsFreshLine() const { return terminal && errorsOnTerminal && midLine; }
+};
+
+inline StandardOutput standardOutput;
+
+[[noreturn]] inline void exitWithError(const char* what, int error) {
     char line[512];
-    std::snprintf(line, sizeof line, "%ssymtab: %s%s%s\n", freshLine ? "\n" : "", what,
-                  error != 0 ? ": " : "", error != 0 ? std::strerror(error) : "");
+    std::snprintf(line, sizeof line, "%ssymtab: %s%s%s\n",
+                  standardOutput.needsFreshLine() ? "\n" : "", what, error != 0 ? ": " : "",
+                  error != 0 ? std::strerror(error) : "");
     std::fputs(line, stderr);
     std::exit(EXIT_FAILURE);
-}
-
-// Hands text to standard output; a write that fails ends the run, because lost
-// output must never end in success.
-inline void checkedWrite(std::string_view text) {
-    if (text.empty()) {
-        return;
-    }
-    errno = 0;
-    std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
-    if (!std::cout) {
-        exitWithError("write error", errno);
-    }
-    outputMidLine = text.back() != '\n';
-}
-
-// Every line and every prompt is flushed as soon as it is written, so a person
-// sees it before the program waits.
-inline void writeAndFlush(std::string_view text) {
-    checkedWrite(text);
-    errno = 0;
-    if (!std::cout.flush()) {
-        exitWithError("write error", errno);
-    }
 }
 
 #endif

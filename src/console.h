@@ -12,7 +12,7 @@
 // The console: the banner, then one pair after another from the input into a
 // fresh table, until the input ends.
 inline void runConsole(TokenReader& input) {
-    writeAndFlush(
+    standardOutput.writeAndFlush(
         "Symbol Table\n"
         "Instructions:\n"
         "To insert: Enter a key string and then an integer value.\n");

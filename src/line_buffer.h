@@ -24,14 +24,14 @@ class LineBuffer {
     std::size_t size = 0;
 
     void writeBuffered() {
-        checkedWrite({data.get(), size});
+        standardOutput.write({data.get(), size});
         size = 0;
     }
 
     void spill(std::string_view text) {
         writeBuffered();
         if (text.size() >= capacity) {
-            checkedWrite(text);
+            standardOutput.write(text);
         } else {
             std::memcpy(data.get(), text.data(), text.size());
             size = text.size();
@@ -69,7 +69,7 @@ public:
 
     void endLine() {
         append("\n");
-        writeAndFlush({data.get(), size});
+        standardOutput.writeAndFlush({data.get(), size});
         size = 0;
     }
 };

@@ -1,184 +1,656 @@
 #ifndef SYMTAB_LINE_EDITOR_H
 #define SYMTAB_LINE_EDITOR_H
 
-#include <memory>
+#include <algorithm>
+#include <cstddef>
+#include <deque>
 #include <string>
+#include <string_view>
+#include <utility>
 
-#if SYMTAB_LINE_EDITING
+#include "glyph.h"
 
-#include <histedit.h>
-#include <termios.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <clocale>
-#include <csignal>
-#include <cstdlib>
-#include <cstring>
-#include <iterator>
-#include <locale>
-
-#include "checked_output.h"
-
-// The terminal's modes before the editor first changed them. libedit puts back
-// modes of its own making after each line and when a signal interrupts it;
-// these are what the person had, and signal handlers need them at hand.
-inline termios modesAtStart;
-
-inline void restoreModes() { tcsetattr(STDIN_FILENO, TCSANOW, &modesAtStart); }
-
-// A signal that ends the program still ends it, by that signal, but leaves
-// the terminal as the program found it.
-inline void restoreModesAndEnd(int signo) {
-    restoreModes();
-    std::raise(signo);
-}
-
-// Lines typed at a terminal, read through libedit: a line can be edited before
-// it is entered, and the lines entered in this run come back with Up and Down,
-// from memory only. Words are split from the lines by the same white space as
-// the standard stream's, so a line can hold a key and its value, or nothing.
+// The line editor's core: the keys a person types go in as bytes; the line,
+// the cursor, the history and what to draw for a window of a given width come
+// out. It does no I/O, so every key and every width can be tried on it
+// in-process. The keys are those of a shell's emacs mode.
 class LineEditor {
-    static constexpr int endingSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
-
-    EditLine* editor = nullptr;
-    History* entered = nullptr;
-    const char* prompt = "";
-    struct sigaction previous[std::size(endingSignals)] = {};
-    const std::ctype<char>& ctype = std::use_facet<std::ctype<char>>(std::locale::classic());
-    std::string line;
-    std::size_t next = 0;
-
-    static char* showPrompt(EditLine* editor) {
-        LineEditor* self = nullptr;
-        el_get(editor, EL_CLIENTDATA, &self);
-        return const_cast<char*>(self->prompt);
-    }
-
-    bool lineHoldsWord() {
-        while (next < line.size() && ctype.is(std::ctype_base::space, line[next])) {
-            ++next;
-        }
-        return next < line.size();
-    }
-
-    // Reads lines until one holds a word, the prompt shown for each; false at
-    // the end of input.
-    bool readLineWithWord() {
-        do {
-            int count = 0;
-            errno = 0;
-            const char* text = el_gets(editor, &count);
-            const int error = errno;
-            restoreModes();
-            if (text == nullptr) {
-                if (count < 0 && error == ENOMEM) {
-                    exitWithError("out of memory");
-                }
-                if (count < 0) {
-                    exitWithError("read error", error);
-                }
-                return false;
-            }
-            line.assign(text, static_cast<std::size_t>(count));
-            next = 0;
-            outputMidLine = line.empty() || line.back() != '\n';
-        } while (!lineHoldsWord());
-        HistEvent event;
-        ::history(entered, &event, H_ENTER, line.c_str());
-        return true;
-    }
-
 public:
-    // An editor when standard input and standard output are both terminals
-    // that can be edited on; none otherwise.
-    static std::unique_ptr<LineEditor> open() {
-        const char* term = std::getenv("TERM");
-        if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0 || term == nullptr ||
-            *term == '\0' || std::strcmp(term, "dumb") == 0) {
-            return nullptr;
-        }
-        return std::make_unique<LineEditor>();
+    enum class Event { none, entered, endOfInput, clearScreen };
+
+    // utf8: whether the line is cut into characters as UTF-8, or into bytes.
+    explicit LineEditor(bool utf8 = true) : utf8(utf8) {}
+
+    // Starts a new, empty line at the newest end of the history.
+    void begin() {
+        text.clear();
+        point = 0;
+        recalled = history.size();
+        draft.clear();
+        state = State::plain;
+        searching = false;
     }
 
-    LineEditor() {
-        tcgetattr(STDIN_FILENO, &modesAtStart);
-        // Multibyte characters are edited as the person's locale has them.
-        std::setlocale(LC_CTYPE, "");
-        entered = history_init();
-        editor = el_init("symtab", stdin, stdout, stderr);
-        if (entered == nullptr || editor == nullptr) {
-            exitWithError("out of memory");
+    // Takes keys from input until a line is entered, the input ends or the
+    // screen is to be cleared, which event tells; returns the bytes taken. The
+    // rest of input belongs to what comes next.
+    std::size_t feed(std::string_view input, Event& event) {
+        event = Event::none;
+        std::size_t i = 0;
+        while (i < input.size() && event == Event::none) {
+            if (state == State::plain && !searching) {
+                // Typed or pasted text goes in a run at a time.
+                std::size_t end = i;
+                while (end < input.size() && !isControlByte(byteAt(input, end))) {
+                    ++end;
+                }
+                if (end > i) {
+                    insert(input.substr(i, end - i));
+                    i = end;
+                    continue;
+                }
+            }
+            event = key(byteAt(input, i));
+            ++i;
         }
-        HistEvent event;
-        ::history(entered, &event, H_SETSIZE, 1000);
-        el_set(editor, EL_CLIENTDATA, this);
-        el_set(editor, EL_PROMPT, &LineEditor::showPrompt);
-        el_set(editor, EL_EDITOR, "emacs");
-        el_set(editor, EL_HIST, ::history, entered);
-        // libedit stops on Ctrl-Z and redraws on resuming; the signals that
-        // end the program pass through restoreModesAndEnd.
-        el_set(editor, EL_SIGNAL, 1);
-        // The person's own settings, from $EDITRC or ~/.editrc.
-        el_source(editor, nullptr);
-        restoreModes();
+        return i;
+    }
 
-        struct sigaction ending = {};
-        ending.sa_handler = restoreModesAndEnd;
-        ending.sa_flags = SA_RESETHAND;
-        sigemptyset(&ending.sa_mask);
-        for (std::size_t i = 0; i < std::size(endingSignals); ++i) {
-            sigaction(endingSignals[i], nullptr, &previous[i]);
-            // An ignored signal, as under nohup, stays ignored.
-            if (previous[i].sa_handler == SIG_DFL) {
-                sigaction(endingSignals[i], &ending, nullptr);
+    // The line as it stands (while searching, the line found), and the
+    // cursor's place in it, in bytes.
+    const std::string& line() const { return text; }
+    std::size_t cursor() const { return point; }
+
+    // The line entered, which the editor then no longer holds.
+    std::string takeLine() {
+        point = 0;
+        return std::move(text);
+    }
+
+    // The lines entered that held a word, oldest first.
+    const std::deque<std::string>& entered() const { return history; }
+
+    // What redraws the screen's current row, `width` columns wide (0: not
+    // known), as `lead` (the text the row already showed before the prompt
+    // was answered) followed by the line, with the cursor in place. It uses
+    // only carriage return, erase to the end of the row and cursor-forward,
+    // and never writes into the row's last column, so no terminal wraps it.
+    std::string draw(std::string_view lead, std::size_t width) const {
+        if (!searching) {
+            return drawRow(lead, width);
+        }
+        std::string searchLead(lead);
+        searchLead += failing ? "(failed reverse-i-search)`" : "(reverse-i-search)`";
+        searchLead += query;
+        searchLead += "': ";
+        return drawRow(searchLead, width);
+    }
+
+private:
+    enum class State { plain, literal, escape, csi, ss3 };
+
+    static constexpr std::size_t historyLimit = 1000;
+    static constexpr std::size_t queryLimit = 256;
+    static constexpr std::size_t parameterLimit = 16;
+
+    bool utf8;
+    std::string text;
+    std::size_t point = 0;
+    // What the last kill removed, for Ctrl-Y.
+    std::string killed;
+    std::deque<std::string> history;
+    // The history entry shown, history.size() for the line being written,
+    // which draft keeps while an older one is shown.
+    std::size_t recalled = 0;
+    std::string draft;
+
+    // An escape sequence read so far: its parameters, bounded whatever
+    // arrives.
+    State state = State::plain;
+    char parameters[parameterLimit] = {};
+    std::size_t parameterCount = 0;
+    bool unusualSequence = false;
+
+    // Ctrl-R: the text looked for, the entry found, and the line to go back
+    // to on Ctrl-G.
+    bool searching = false;
+    bool failing = false;
+    bool matched = false;
+    std::string query;
+    std::size_t searchStart = 0;
+    std::size_t found = 0;
+    std::string beforeSearch;
+    std::size_t pointBeforeSearch = 0;
+
+    static bool isWordSpace(unsigned char byte) {
+        return byte == ' ' || (byte >= '\t' && byte <= '\r');
+    }
+
+    // Letters and digits, and every byte of a character beyond ASCII.
+    static bool isWordByte(unsigned char byte) {
+        return (byte >= '0' && byte <= '9') || (byte >= 'a' && byte <= 'z') ||
+               (byte >= 'A' && byte <= 'Z') || byte >= 0x80;
+    }
+
+    // Edits can join bytes into one character or split one, so after each the
+    // cursor moves on to the next boundary.
+    void settle() {
+        while (!isGlyphBoundary(text, point, utf8)) {
+            ++point;
+        }
+    }
+
+    void insert(std::string_view bytes) {
+        text.insert(point, bytes);
+        point += bytes.size();
+        settle();
+    }
+
+    void erase(std::size_t from, std::size_t to) {
+        text.erase(from, to - from);
+        point = from;
+        settle();
+    }
+
+    void kill(std::size_t from, std::size_t to) {
+        if (from < to) {
+            killed.assign(text, from, to - from);
+            erase(from, to);
+        }
+    }
+
+    std::size_t previous(std::size_t pos) const { return glyphBefore(text, pos, utf8); }
+    std::size_t following(std::size_t pos) const {
+        return pos + glyphAt(text, pos, utf8).size;
+    }
+
+    std::size_t wordStartBefore(std::size_t pos) const {
+        while (pos > 0 && !isWordByte(byteAt(text, pos - 1))) {
+            --pos;
+        }
+        while (pos > 0 && isWordByte(byteAt(text, pos - 1))) {
+            --pos;
+        }
+        return pos;
+    }
+
+    std::size_t wordEndAfter(std::size_t pos) const {
+        while (pos < text.size() && !isWordByte(byteAt(text, pos))) {
+            ++pos;
+        }
+        while (pos < text.size() && isWordByte(byteAt(text, pos))) {
+            ++pos;
+        }
+        return pos;
+    }
+
+    // Ctrl-W: the word before the cursor as far back as white space.
+    std::size_t spacedWordStartBefore(std::size_t pos) const {
+        while (pos > 0 && isWordSpace(byteAt(text, pos - 1))) {
+            --pos;
+        }
+        while (pos > 0 && !isWordSpace(byteAt(text, pos - 1))) {
+            --pos;
+        }
+        return pos;
+    }
+
+    // Ctrl-T: the characters before and under the cursor change places; at
+    // the end of the line, the last two.
+    void transpose() {
+        std::size_t middle = point;
+        if (middle == text.size() && middle > 0) {
+            middle = previous(middle);
+        }
+        if (middle == 0) {
+            return;
+        }
+        const std::size_t start = previous(middle);
+        const std::size_t end = following(middle);
+        std::rotate(text.begin() + static_cast<std::ptrdiff_t>(start),
+                    text.begin() + static_cast<std::ptrdiff_t>(middle),
+                    text.begin() + static_cast<std::ptrdiff_t>(end));
+        point = end;
+        settle();
+    }
+
+    void recall(std::size_t entry) {
+        if (recalled == history.size()) {
+            draft = text;
+        }
+        recalled = entry;
+        // A copy: editing a recalled line leaves the line kept as it was.
+        text = entry == history.size() ? draft : history[entry];
+        point = text.size();
+    }
+
+    Event enter() {
+        point = text.size();
+        if (std::any_of(text.begin(), text.end(),
+                        [](char c) { return !isWordSpace(static_cast<unsigned char>(c)); })) {
+            if (history.size() == historyLimit) {
+                history.pop_front();
+            }
+            history.push_back(text);
+        }
+        return Event::entered;
+    }
+
+    Event key(unsigned char byte) {
+        switch (state) {
+            case State::literal:
+                state = State::plain;
+                insert(std::string_view(reinterpret_cast<const char*>(&byte), 1));
+                return Event::none;
+            case State::escape:
+                return afterEscape(byte);
+            case State::csi:
+            case State::ss3:
+                return inSequence(byte);
+            case State::plain:
+                break;
+        }
+        if (searching) {
+            return searchKey(byte);
+        }
+        return plainKey(byte);
+    }
+
+    Event plainKey(unsigned char byte) {
+        switch (byte) {
+            case 0x01:  // Ctrl-A
+                point = 0;
+                break;
+            case 0x02:  // Ctrl-B
+                if (point > 0) {
+                    point = previous(point);
+                }
+                break;
+            case 0x04:  // Ctrl-D
+                if (text.empty()) {
+                    return Event::endOfInput;
+                }
+                deleteForward();
+                break;
+            case 0x05:  // Ctrl-E
+                point = text.size();
+                break;
+            case 0x06:  // Ctrl-F
+                if (point < text.size()) {
+                    point = following(point);
+                }
+                break;
+            case 0x08:  // Ctrl-H
+            case 0x7F:  // Backspace
+                if (point > 0) {
+                    erase(previous(point), point);
+                }
+                break;
+            case '\t':
+                insert("\t");
+                break;
+            case '\n':
+            case '\r':
+                return enter();
+            case 0x0B:  // Ctrl-K
+                kill(point, text.size());
+                break;
+            case 0x0C:  // Ctrl-L
+                return Event::clearScreen;
+            case 0x0E:  // Ctrl-N
+                if (recalled < history.size()) {
+                    recall(recalled + 1);
+                }
+                break;
+            case 0x10:  // Ctrl-P
+                if (recalled > 0) {
+                    recall(recalled - 1);
+                }
+                break;
+            case 0x12:  // Ctrl-R
+                startSearch();
+                break;
+            case 0x14:  // Ctrl-T
+                transpose();
+                break;
+            case 0x15:  // Ctrl-U
+                kill(0, point);
+                break;
+            case 0x16:  // Ctrl-V
+                state = State::literal;
+                break;
+            case 0x17:  // Ctrl-W
+                kill(spacedWordStartBefore(point), point);
+                break;
+            case 0x19:  // Ctrl-Y
+                insert(killed);
+                break;
+            case 0x1B:
+                state = State::escape;
+                break;
+            default:
+                // Text, or a control key that does nothing here.
+                if (!isControlByte(byte)) {
+                    insert(std::string_view(reinterpret_cast<const char*>(&byte), 1));
+                }
+                break;
+        }
+        return Event::none;
+    }
+
+    void deleteForward() {
+        if (point < text.size()) {
+            erase(point, following(point));
+        }
+    }
+
+    // The byte after ESC: the start of a sequence, or Alt with a key.
+    Event afterEscape(unsigned char byte) {
+        state = State::plain;
+        switch (byte) {
+            case '[':
+            case 'O':
+                state = byte == '[' ? State::csi : State::ss3;
+                parameterCount = 0;
+                unusualSequence = false;
+                return Event::none;
+            case 0x1B:
+                state = State::escape;
+                return Event::none;
+            case 0x08:
+            case 0x7F:  // Alt-Backspace
+                endSearch();
+                kill(wordStartBefore(point), point);
+                return Event::none;
+            default:
+                break;
+        }
+        if (isControlByte(byte) || byte >= 0x80) {
+            // A lone ESC: the key after it counts as itself.
+            return key(byte);
+        }
+        endSearch();
+        switch (byte) {
+            case 'b':
+            case 'B':
+                point = wordStartBefore(point);
+                break;
+            case 'f':
+            case 'F':
+                point = wordEndAfter(point);
+                break;
+            case 'd':
+            case 'D':
+                kill(point, wordEndAfter(point));
+                break;
+            default:
+                break;  // Alt with another key does nothing.
+        }
+        return Event::none;
+    }
+
+    // CSI (ESC [) and SS3 (ESC O) sequences: parameter bytes, intermediate
+    // bytes, then a final byte. Every one is consumed whole; those not known
+    // do nothing. A byte that cannot belong to a sequence ends it and counts
+    // as itself.
+    Event inSequence(unsigned char byte) {
+        if (byte >= 0x30 && byte <= 0x3F) {
+            if (parameterCount < parameterLimit) {
+                parameters[parameterCount++] = static_cast<char>(byte);
+            } else {
+                unusualSequence = true;
+            }
+            return Event::none;
+        }
+        if (byte >= 0x20 && byte <= 0x2F) {
+            unusualSequence = true;
+            return Event::none;
+        }
+        const bool ss3 = state == State::ss3;
+        state = State::plain;
+        if (byte >= 0x40 && byte <= 0x7E) {
+            if (!unusualSequence) {
+                endSearch();
+                sequence(static_cast<char>(byte), ss3);
+            }
+            return Event::none;
+        }
+        return key(byte);
+    }
+
+    // The first two numbers of a sequence's parameters: "1;5" is 1 and 5.
+    void numbers(unsigned& first, unsigned& second) const {
+        unsigned values[2] = {0, 0};
+        std::size_t which = 0;
+        for (std::size_t i = 0; i < parameterCount && which < 2; ++i) {
+            const char c = parameters[i];
+            if (c == ';') {
+                ++which;
+            } else if (c >= '0' && c <= '9') {
+                values[which] = std::min(values[which] * 10 + static_cast<unsigned>(c - '0'), 9999u);
             }
         }
+        first = values[0];
+        second = values[1];
     }
 
-    LineEditor(const LineEditor&) = delete;
-    LineEditor& operator=(const LineEditor&) = delete;
-
-    ~LineEditor() {
-        el_end(editor);
-        history_end(entered);
-        restoreModes();
-        for (std::size_t i = 0; i < std::size(endingSignals); ++i) {
-            sigaction(endingSignals[i], &previous[i], nullptr);
+    void sequence(char final, bool ss3) {
+        unsigned first = 0;
+        unsigned modifier = 0;
+        numbers(first, modifier);
+        // xterm's modifier parameter is 1 plus bits for Shift, Alt and Ctrl.
+        const bool byWord = modifier > 1 && ((modifier - 1) & 6) != 0;
+        switch (final) {
+            case 'A':
+                if (recalled > 0) {
+                    recall(recalled - 1);
+                }
+                return;
+            case 'B':
+                if (recalled < history.size()) {
+                    recall(recalled + 1);
+                }
+                return;
+            case 'C':
+                if (byWord) {
+                    point = wordEndAfter(point);
+                } else if (point < text.size()) {
+                    point = following(point);
+                }
+                return;
+            case 'D':
+                if (byWord) {
+                    point = wordStartBefore(point);
+                } else if (point > 0) {
+                    point = previous(point);
+                }
+                return;
+            case 'H':
+                point = 0;
+                return;
+            case 'F':
+                point = text.size();
+                return;
+            case '~':
+                if (ss3) {
+                    return;
+                }
+                if (first == 1 || first == 7) {
+                    point = 0;
+                } else if (first == 4 || first == 8) {
+                    point = text.size();
+                } else if (first == 3) {
+                    deleteForward();
+                }
+                return;
+            default:
+                return;  // F1-F12, Insert, PageUp, PageDown, Shift-Tab, ...
         }
     }
 
-    // Reads the next word into token. When the line already read holds it,
-    // the prompt is written as it stands; otherwise the editor shows it, so
-    // that its redraws keep it in place. False at the end of input.
-    bool readWord(const char* wordPrompt, std::string& token) {
-        if (lineHoldsWord()) {
-            writeAndFlush(wordPrompt);
+    void startSearch() {
+        searching = true;
+        failing = false;
+        matched = false;
+        query.clear();
+        searchStart = recalled;
+        found = recalled;
+        beforeSearch = text;
+        pointBeforeSearch = point;
+    }
+
+    // Shows the newest entry before `end` that holds the query; when none
+    // does, the search fails and the line shown stays.
+    void searchBefore(std::size_t end) {
+        for (std::size_t entry = std::min(end, history.size()); entry-- > 0;) {
+            const std::size_t at = history[entry].find(query);
+            if (at != std::string::npos) {
+                failing = false;
+                matched = true;
+                found = entry;
+                text = history[entry];
+                point = at;
+                return;
+            }
+        }
+        failing = true;
+    }
+
+    // Leaves the search with the line found, as if it had been recalled.
+    void endSearch() {
+        if (!searching) {
+            return;
+        }
+        searching = false;
+        if (matched) {
+            if (recalled == history.size()) {
+                draft = beforeSearch;
+            }
+            recalled = found;
+        }
+    }
+
+    Event searchKey(unsigned char byte) {
+        switch (byte) {
+            case 0x12:  // Ctrl-R: the next older match
+                if (!query.empty()) {
+                    searchBefore(found);
+                }
+                return Event::none;
+            case 0x07:  // Ctrl-G: back to the line before the search
+                searching = false;
+                text = beforeSearch;
+                point = pointBeforeSearch;
+                return Event::none;
+            case 0x08:
+            case 0x7F:  // a shorter query, looked for afresh
+                if (!query.empty()) {
+                    query.erase(glyphBefore(query, query.size(), utf8));
+                    failing = false;
+                    matched = false;
+                    found = searchStart;
+                    text = beforeSearch;
+                    point = pointBeforeSearch;
+                    if (!query.empty()) {
+                        searchBefore(searchStart);
+                    }
+                }
+                return Event::none;
+            default:
+                break;
+        }
+        if (!isControlByte(byte)) {
+            // The entry found may still hold the longer query.
+            if (query.size() < queryLimit) {
+                query += static_cast<char>(byte);
+                searchBefore(matched ? found + 1 : searchStart);
+            }
+            return Event::none;
+        }
+        // Any other key ends the search and then does what it does.
+        endSearch();
+        return plainKey(byte);
+    }
+
+    // The row: lead then the line. When the cursor fits in the row with
+    // everything before it, the row shows the start; otherwise the row ends at
+    // the cursor and shows as much as fits before it. The work is bounded by
+    // the row, not the line: even characters of no width count against it.
+    std::string drawRow(std::string_view lead, std::size_t width) const {
+        const std::size_t columns = width == 0 ? 80 : std::min<std::size_t>(width, 65535);
+        const std::size_t usable = columns - 1;
+        const std::size_t glyphLimit = 2 * columns + 8;
+        const std::string_view line = text;
+
+        // Whether everything before the cursor fits, counted no further than
+        // a row.
+        std::size_t beforeCursor = 0;
+        std::size_t glyphs = 0;
+        const auto fits = [&](std::string_view part, std::size_t end) {
+            for (std::size_t pos = 0; pos < end; ++glyphs) {
+                const Glyph glyph = glyphAt(part, pos, utf8);
+                beforeCursor += glyph.cells;
+                if (beforeCursor > usable || glyphs == glyphLimit) {
+                    return false;
+                }
+                pos += glyph.size;
+            }
+            return true;
+        };
+        const bool fromStart = fits(lead, lead.size()) && fits(line, point);
+
+        std::string out = "\r";
+        std::size_t column = 0;
+        glyphs = 0;
+        // Shows the glyphs of part from `from` up to `to`, or as many as fit.
+        const auto show = [&](std::string_view part, std::size_t from, std::size_t to) {
+            for (std::size_t pos = from; pos < to; ++glyphs) {
+                const Glyph glyph = glyphAt(part, pos, utf8);
+                if (column + glyph.cells > usable || glyphs == glyphLimit) {
+                    return false;
+                }
+                appendShown(out, part, pos, glyph);
+                column += glyph.cells;
+                pos += glyph.size;
+            }
+            return true;
+        };
+        if (fromStart) {
+            if (show(lead, 0, lead.size())) {
+                show(line, 0, line.size());
+            }
         } else {
-            prompt = wordPrompt;
-            outputMidLine = true;
-            if (!readLineWithWord()) {
-                return false;
+            // Back from the cursor to where the row must start.
+            std::size_t cells = 0;
+            std::size_t steps = 0;
+            const auto back = [&](std::string_view part, std::size_t& start) {
+                while (start > 0 && steps < glyphLimit) {
+                    const std::size_t before = glyphBefore(part, start, utf8);
+                    const std::size_t more = glyphAt(part, before, utf8).cells;
+                    if (cells + more > usable) {
+                        return false;
+                    }
+                    cells += more;
+                    start = before;
+                    ++steps;
+                }
+                return start == 0;
+            };
+            std::size_t lineStart = point;
+            std::size_t leadStart = lead.size();
+            if (back(line, lineStart)) {
+                back(lead, leadStart);
+                show(lead, leadStart, lead.size());
             }
+            show(line, lineStart, point);
         }
-        const std::size_t start = next;
-        while (next < line.size() && !ctype.is(std::ctype_base::space, line[next])) {
-            ++next;
+        const std::size_t cursorColumn = fromStart ? beforeCursor : column;
+        out += "\x1b[K\r";
+        if (cursorColumn > 0) {
+            out += "\x1b[" + std::to_string(cursorColumn) + "C";
         }
-        token.assign(line, start, next - start);
-        return true;
+        return out;
     }
 };
-
-#else
-
-// Built without line editing: a terminal is read like any other input.
-class LineEditor {
-public:
-    static std::unique_ptr<LineEditor> open() { return nullptr; }
-    bool readWord(const char* /*wordPrompt*/, std::string& /*token*/) { return false; }
-};
-
-#endif
 
 #endif

@@ -1,11 +1,9 @@
-#include <unistd.h>
-
 #include <iostream>
 #include <new>
 
 #include "checked_output.h"
 #include "console.h"
-#include "line_editor.h"
+#include "terminal.h"
 #include "token_reader.h"
 
 int main() {
@@ -18,7 +16,10 @@ int main() {
         std::ios::sync_with_stdio(false);
         // Prompts are flushed, and checked, before every read already.
         std::cin.tie(nullptr);
-        TokenReader input(LineEditor::open(), isatty(STDOUT_FILENO) != 0);
+        const TerminalFacts facts = findTerminalFacts();
+        standardOutput.setTerminals(facts.output, facts.error);
+        const bool editing = facts.editsLines() && startLineEditing();
+        TokenReader input(editing ? readEditedLine : nullptr);
         runConsole(input);
         return 0;
     } catch (const std::bad_alloc&) {

@@ -2,24 +2,50 @@
 #define SYMTAB_TOKEN_READER_H
 
 #include <iostream>
-#include <memory>
 #include <string>
 #include <system_error>
-#include <utility>
 
 #include "checked_output.h"
-#include "line_editor.h"
 
 // Standard input as a series of words, each asked for with a prompt. A word
 // is read as the standard stream reads a string: white space before it is
-// skipped, and it ends before the next white space. At a terminal a line
-// editor, when there is one, reads the lines that the words come from.
+// skipped, and it ends before the next white space. At a terminal the words
+// come from the lines that the line editor reads; elsewhere from the stream.
 class TokenReader {
-    std::unique_ptr<LineEditor> editor;
-    bool outputIsTerminal;
+public:
+    // Reads the next line at the terminal into its argument; false at the
+    // end of input.
+    using LineReader = bool (*)(std::string& line);
 
-    bool readFromStream(const char* prompt, std::string& token) {
-        writeAndFlush(prompt);
+    // readLine: null when the input is not read through the line editor.
+    explicit TokenReader(LineReader readLine = nullptr) : readLine(readLine) {
+        // A failed read then says why, from the read itself; running out of
+        // memory inside a read shows as std::bad_alloc instead of as a bad
+        // stream.
+        std::cin.exceptions(std::ios::badbit);
+    }
+
+    // Shows prompt, then reads the next word into token; false at the end of
+    // the input. A read error ends the run.
+    bool read(const char* prompt, std::string& token) {
+        standardOutput.writeAndFlush(prompt);
+        const bool found = readLine != nullptr ? readFromLines(prompt, token) : readFromStream(token);
+        if (!found && standardOutput.atTerminal()) {
+            // The next shell prompt starts on a line of its own.
+            standardOutput.writeAndFlush("\n");
+        }
+        return found;
+    }
+
+private:
+    LineReader readLine;
+    std::string line;
+    std::size_t next = 0;
+
+    // The white space of the standard stream's classic locale.
+    static bool isWordSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+    bool readFromStream(std::string& token) {
         int error = 0;
         try {
             return static_cast<bool>(std::cin >> token);
@@ -33,25 +59,31 @@ class TokenReader {
         exitWithError("read error", error);
     }
 
-public:
-    TokenReader(std::unique_ptr<LineEditor> lineEditor, bool outputIsTerminal)
-        : editor(std::move(lineEditor)), outputIsTerminal(outputIsTerminal) {
-        // A failed read then says why, from the read itself; running out of
-        // memory inside a read shows as std::bad_alloc instead of as a bad
-        // stream.
-        std::cin.exceptions(std::ios::badbit);
+    bool lineHoldsWord() {
+        while (next < line.size() && isWordSpace(line[next])) {
+            ++next;
+        }
+        return next < line.size();
     }
 
-    // Shows prompt, then reads the next word into token; false at the end of
-    // the input. A read error ends the run.
-    bool read(const char* prompt, std::string& token) {
-        const bool found =
-            editor != nullptr ? editor->readWord(prompt, token) : readFromStream(prompt, token);
-        if (!found && outputIsTerminal) {
-            // The next shell prompt starts on a line of its own.
-            writeAndFlush("\n");
+    // A line can hold a key and its value, or more; a line without a word
+    // brings the same prompt again.
+    bool readFromLines(const char* prompt, std::string& token) {
+        while (!lineHoldsWord()) {
+            if (!readLine(line)) {
+                return false;
+            }
+            next = 0;
+            if (!lineHoldsWord()) {
+                standardOutput.writeAndFlush(prompt);
+            }
         }
-        return found;
+        const std::size_t start = next;
+        while (next < line.size() && !isWordSpace(line[next])) {
+            ++next;
+        }
+        token.assign(line, start, next - start);
+        return true;
     }
 };
 

@@ -1,0 +1,32 @@
+#ifndef SYMTAB_TERMINAL_H
+#define SYMTAB_TERMINAL_H
+
+#include <string>
+
+// The terminal, as far as the rest of the program needs to know of it. Its
+// modes, signals and window size stay inside terminal.cpp.
+
+// Which standard streams are terminals, found once at start.
+struct TerminalFacts {
+    bool input = false;
+    bool output = false;
+    bool error = false;
+    // TERM is set and is not "dumb".
+    bool capable = false;
+
+    // Lines are edited when a person types at a terminal that shows them.
+    bool editsLines() const { return input && output && capable; }
+};
+
+TerminalFacts findTerminalFacts();
+
+// Takes the terminal for the line editor until the run ends: key by key, no
+// echo, and the person's own modes back at every way of ending. False when the
+// terminal's modes cannot be read, and the input is then read as a stream.
+bool startLineEditing();
+
+// Reads one line through the line editor into line; false at the end of
+// input. A read error ends the run.
+bool readEditedLine(std::string& line);
+
+#endif
