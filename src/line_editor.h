@@ -509,7 +509,9 @@ private:
                 matched = true;
                 found = entry;
                 text = history[entry];
+                // The text found may start inside a character.
                 point = at;
+                settle();
                 return;
             }
         }

@@ -1,0 +1,86 @@
+#include "glyph.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cstddef>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Where the glyphs of text start, read from the front.
+std::vector<std::size_t> startsFromTheFront(const std::string& text, bool utf8) {
+    std::vector<std::size_t> starts;
+    for (std::size_t pos = 0; pos < text.size(); pos += glyphAt(text, pos, utf8).size) {
+        starts.push_back(pos);
+    }
+    return starts;
+}
+
+// Cursor moves go back as well as forward, and edits test single places:
+// all three must cut any bytes into the same glyphs.
+TEST(GlyphTest, FrontBackAndSinglePlacesAgreeOnAnyBytes) {
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    // Bytes that make every kind of sequence likely: ASCII, continuations,
+    // leads of each length, and bytes that never occur in UTF-8.
+    const unsigned char alphabet[] = {'a', 0x01, 0x7F, 0x80, 0x8F, 0xA9, 0xBF, 0xC0, 0xC3,
+                                      0xE0, 0xE6, 0xED, 0xF0, 0xF4, 0xF5, 0xFF, 0x9F, 0x97};
+    std::mt19937 random(20261221);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        const std::size_t length = random() % 12;
+        for (std::size_t i = 0; i < length; ++i) {
+            text += static_cast<char>(alphabet[random() % sizeof alphabet]);
+        }
+        for (const bool utf8 : {true, false}) {
+            const std::vector<std::size_t> starts = startsFromTheFront(text, utf8);
+            std::vector<std::size_t> fromTheBack;
+            for (std::size_t pos = text.size(); pos > 0;) {
+                pos = glyphBefore(text, pos, utf8);
+                fromTheBack.insert(fromTheBack.begin(), pos);
+            }
+            ASSERT_EQ(fromTheBack, starts) << testing::PrintToString(text);
+            for (std::size_t pos = 0; pos < text.size(); ++pos) {
+                const bool start = std::find(starts.begin(), starts.end(), pos) != starts.end();
+                ASSERT_EQ(isGlyphBoundary(text, pos, utf8), start)
+                    << testing::PrintToString(text) << " at " << pos;
+            }
+        }
+    }
+}
+
+struct ShownCase {
+    std::string bytes;
+    std::string shown;
+    std::size_t cells;
+};
+
+TEST(GlyphTest, EachGlyphIsShownVisiblyInItsCells) {
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    const ShownCase cases[] = {
+        {"a", "a", 1},
+        {"\x01", "^A", 2},
+        {"\x1b", "^[", 2},
+        {"\x7f", "^?", 2},
+        {std::string(1, '\0'), "^@", 2},
+        {"\xff", "\\xff", 4},
+        {"\xc0\x80", "\\xc0", 4},          // overlong
+        {"\xed\xa0\x80", "\\xed", 4},      // surrogate
+        {"\xf4\x90\x80\x80", "\\xf4", 4},  // beyond U+10FFFF
+        {"\xc3\xa9", "\xc3\xa9", 1},
+        {"\xe6\x97\xa5", "\xe6\x97\xa5", 2},
+        {"\xc2\x88", "\\u0088", 6},
+    };
+    for (const ShownCase& shownCase : cases) {
+        const Glyph glyph = glyphAt(shownCase.bytes, 0, true);
+        std::string shown;
+        appendShown(shown, shownCase.bytes, 0, glyph);
+        EXPECT_EQ(shown, shownCase.shown) << testing::PrintToString(shownCase.bytes);
+        EXPECT_EQ(glyph.cells, shownCase.cells) << testing::PrintToString(shownCase.bytes);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,301 @@
+#include "line_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstddef>
+#include <ostream>
+#include <string>
+#include <vector>
+
+using namespace std::string_literals;
+
+namespace {
+
+constexpr char kLeft[] = "\x1b[D";
+constexpr char kRight[] = "\x1b[C";
+constexpr char kUp[] = "\x1b[A";
+constexpr char kDown[] = "\x1b[B";
+constexpr char kHome[] = "\x1b[H";
+constexpr char kBackspace[] = "\x7f";
+constexpr char kCtrlR[] = "\x12";
+
+// The editor as the terminal drives it: every line entered is taken and a new
+// one begun.
+struct Typist {
+    LineEditor editor;
+    std::vector<std::string> lines;
+    bool ended = false;
+    int clears = 0;
+
+    explicit Typist(bool utf8 = true) : editor(utf8) { editor.begin(); }
+
+    void type(std::string_view keys) {
+        while (!keys.empty()) {
+            LineEditor::Event event = LineEditor::Event::none;
+            keys.remove_prefix(editor.feed(keys, event));
+            if (event == LineEditor::Event::entered) {
+                lines.push_back(editor.takeLine());
+                editor.begin();
+            } else if (event == LineEditor::Event::endOfInput) {
+                ended = true;
+            } else if (event == LineEditor::Event::clearScreen) {
+                ++clears;
+            }
+        }
+    }
+};
+
+class LineEditorTest : public testing::Test {
+protected:
+    void SetUp() override { std::setlocale(LC_CTYPE, "C.UTF-8"); }
+};
+
+struct KeysCase {
+    // cppcheck-suppress unusedStructMember ; read by nameOf
+    std::string name;
+    std::string keys;
+    std::string line;
+    std::size_t cursor;
+};
+
+std::ostream& operator<<(std::ostream& os, const KeysCase& testCase) {
+    return os << testCase.name;
+}
+
+std::string nameOf(const testing::TestParamInfo<KeysCase>& info) { return info.param.name; }
+
+class KeysTest : public testing::TestWithParam<KeysCase> {
+protected:
+    void SetUp() override { std::setlocale(LC_CTYPE, "C.UTF-8"); }
+};
+
+TEST_P(KeysTest, LeaveThisLineAndCursor) {
+    Typist typist;
+    typist.type(GetParam().keys);
+    EXPECT_EQ(typist.editor.line(), GetParam().line);
+    EXPECT_EQ(typist.editor.cursor(), GetParam().cursor);
+}
+
+// Earlier lines end in \r; the case is about the line being written last.
+INSTANTIATE_TEST_SUITE_P(
+    Editing, KeysTest,
+    testing::Values(
+        KeysCase{"TextInserts", "abc", "abc", 3},
+        KeysCase{"LeftThenInsert", "abc"s + kLeft + kLeft + "X", "aXbc", 2},
+        KeysCase{"CtrlBThenInsert", "abc\x02X", "abXc", 3},
+        KeysCase{"RightAndCtrlF", "abc\x01\x06X" + std::string(kRight) + "Y", "aXbYc", 4},
+        KeysCase{"RightAtTheEndStays", "ab"s + kRight + "\x06", "ab", 2},
+        KeysCase{"LeftAtTheStartStays", "ab\x01"s + kLeft + "\x02", "ab", 0},
+        KeysCase{"HomeAsTilde1", "abc\x1b[1~X", "Xabc", 1},
+        KeysCase{"HomeAsTilde7", "abc\x1b[7~X", "Xabc", 1},
+        KeysCase{"HomeAsSs3", "abc\x1bOHX", "Xabc", 1},
+        KeysCase{"HomeAsCsi", "abc\x1b[HX", "Xabc", 1},
+        KeysCase{"HomeAsCtrlA", "abc\x01X", "Xabc", 1},
+        KeysCase{"EndAsTilde4", "abc\x01\x1b[4~X", "abcX", 4},
+        KeysCase{"EndAsTilde8", "abc\x01\x1b[8~X", "abcX", 4},
+        KeysCase{"EndAsSs3", "abc\x01\x1bOFX", "abcX", 4},
+        KeysCase{"EndAsCsi", "abc\x01\x1b[FX", "abcX", 4},
+        KeysCase{"EndAsCtrlE", "abc\x01\x05X", "abcX", 4},
+        KeysCase{"BackspaceAsDel", "abc\x7f", "ab", 2},
+        KeysCase{"BackspaceAsCtrlH", "abc\x08", "ab", 2},
+        KeysCase{"BackspaceAtTheStart", "ab\x01\x7f", "ab", 0},
+        KeysCase{"Delete", "abc\x01\x1b[3~", "bc", 0},
+        KeysCase{"CtrlDDeletesUnderTheCursor", "abc\x01\x04", "bc", 0},
+        KeysCase{"CtrlDAtTheEndOfALine", "abc\x04", "abc", 3},
+        KeysCase{"CtrlK", "abcdef"s + kLeft + kLeft + kLeft + "\x0b", "abc", 3},
+        KeysCase{"CtrlUToTheStart", "abcdef"s + kLeft + kLeft + kLeft + "\x15", "def", 0},
+        KeysCase{"CtrlWToWhiteSpace", "ab cd-ef  \x17", "ab ", 3},
+        KeysCase{"AltBackspaceToAWordEdge", "ab cd-ef\x1b\x7f", "ab cd-", 6},
+        KeysCase{"AltD", "ab cd\x01\x1b" "d", " cd", 0},
+        KeysCase{"CtrlYPutsBackTheLastKill", "ab cd\x17\x01\x19", "cdab ", 2},
+        KeysCase{"CtrlYAfterCtrlK", "abc\x01\x0b" "x\x19\x19", "xabcabc", 7},
+        KeysCase{"CtrlLeft", "ab cd ef\x1b[1;5DX", "ab cd Xef", 7},
+        KeysCase{"AltLeft", "ab cd ef\x1b[1;3DX", "ab cd Xef", 7},
+        KeysCase{"AltB", "ab cd ef\x1b" "bX", "ab cd Xef", 7},
+        KeysCase{"CtrlRight", "ab cd ef\x01\x1b[1;5CX", "abX cd ef", 3},
+        KeysCase{"AltRight", "ab cd ef\x01\x1b[1;3CX", "abX cd ef", 3},
+        KeysCase{"AltF", "ab cd ef\x01\x1b" "fX", "abX cd ef", 3},
+        KeysCase{"CtrlTSwapsAroundTheCursor", "abc"s + kLeft + "\x14", "acb", 3},
+        KeysCase{"CtrlTAtTheEndSwapsTheLastTwo", "abc\x14", "acb", 3},
+        KeysCase{"CtrlTOnOneCharacter", "a\x14", "a", 1},
+        KeysCase{"CtrlTAtTheStart", "ab\x01\x14", "ab", 0},
+        KeysCase{"CtrlTSwapsCharactersNotBytes", "\xc3\xa9\xe6\x97\xa5\x14", "\xe6\x97\xa5\xc3\xa9", 5},
+        KeysCase{"CtrlVInsertsAControlByte", "a\x16\x01" "b", "a\x01" "b", 3},
+        KeysCase{"CtrlVInsertsEsc", "\x16\x1b[D", "\x1b[D", 3},
+        KeysCase{"CtrlVInsertsDel", "\x16\x7f", "\x7f", 1},
+        KeysCase{"CtrlVInsertsNul", "a\x16\0b"s, "a\0b"s, 3},
+        KeysCase{"TabIsText", "a\tb", "a\tb", 3},
+        KeysCase{"ControlKeysWithoutAUseDoNothing", "a\x07\x0f\x1c\0b"s, "ab", 2},
+        KeysCase{"AltWithAnotherKeyDoesNothing", "a\x1bzb", "ab", 2},
+        KeysCase{"EscThenAControlKeyIsThatKey", "ab\x1b\x01X", "Xab", 1},
+        KeysCase{"F1", "a\x1bOPb", "ab", 2},
+        KeysCase{"F5", "a\x1b[15~b", "ab", 2},
+        KeysCase{"F12", "a\x1b[24~b", "ab", 2},
+        KeysCase{"Insert", "a\x1b[2~b", "ab", 2},
+        KeysCase{"PageUp", "a\x1b[5~b", "ab", 2},
+        KeysCase{"PageDown", "a\x1b[6~b", "ab", 2},
+        KeysCase{"ShiftTab", "a\x1b[Zb", "ab", 2},
+        KeysCase{"ModifiedF1", "a\x1b[1;2Pb", "ab", 2},
+        KeysCase{"PrivateParameters", "a\x1b[?1;2cb", "ab", 2},
+        KeysCase{"IntermediateBytes", "a\x1b[1 qb", "ab", 2},
+        KeysCase{"ParametersBeyondAnyLength", "a\x1b[" + std::string(1000, '9') + "~b", "ab", 2},
+        KeysCase{"ASequenceCutByAControlKey", "ab\x1b[1\x01X", "Xab", 1},
+        KeysCase{"UpWithoutHistory", "ab"s + kUp, "ab", 2},
+        KeysCase{"Utf8BackspaceRemovesACharacter", "cl\xc3\xa9\x7f", "cl", 2},
+        KeysCase{"Utf8LeftSkipsACharacter", "\xe6\x97\xa5\xe6\x9c\xac"s + kLeft + "x",
+                 "\xe6\x97\xa5x\xe6\x9c\xac", 4},
+        KeysCase{"InvalidByteRemovedByOneBackspace", "a\xff" "b"s + kLeft + kBackspace, "ab", 1},
+        KeysCase{"TruncatedSequenceIsOneByte", "x\xc3y"s + kLeft + kBackspace, "xy", 1},
+        KeysCase{"DeletingBetweenBytesJoinsThem", "\xc3X\xa9"s + kLeft + kBackspace, "\xc3\xa9", 2},
+        KeysCase{"UpRecallsTheLastLine", "x 1\ry 2\r"s + kUp, "y 2", 3},
+        KeysCase{"UpUpDown", "x 1\ry 2\r"s + kUp + kUp + kDown, "y 2", 3},
+        KeysCase{"UpBeyondTheOldestStays", "x 1\r"s + kUp + kUp, "x 1", 3},
+        KeysCase{"DownComesBackToTheDraft", "x 1\rab"s + kUp + kDown, "ab", 2},
+        KeysCase{"CtrlPAndCtrlN", "x 1\ry 2\r\x10\x10\x0e", "y 2", 3},
+        KeysCase{"BlankLinesAreNotKept", "x 1\r\r \t \r"s + kUp, "x 1", 3},
+        KeysCase{"CtrlRFindsAsYouType", "apple 1\rbanana 2\rcherry 3\r"s + kCtrlR + "an",
+                 "banana 2", 1},
+        KeysCase{"CtrlRAgainFindsAnOlderOne", "apple 1\rbanana 2\r\x12" "a\x12", "apple 1", 0},
+        KeysCase{"CtrlRBackspaceLooksAfresh", "apple 1\rbanana 2\r\x12pp\x7f", "apple 1", 1},
+        KeysCase{"CtrlRNothingFoundKeepsTheLine", "apple 1\rab\x12zz", "ab", 2},
+        KeysCase{"CtrlGLeavesTheSearch", "apple 1\rab\x12pp\x07", "ab", 2},
+        KeysCase{"ARightKeyEndsTheSearch", "apple 1\r\x12pp"s + kRight + "X", "apXple 1", 3},
+        KeysCase{"AControlKeyEndsTheSearch", "apple 1\r\x12pp\x05X", "apple 1X", 8},
+        KeysCase{"DownAfterASearch", "apple 1\rbanana 2\rab\x12pp"s + kDown, "banana 2", 8}),
+    nameOf);
+
+TEST_F(LineEditorTest, EnterGivesTheWholeLineWhereverTheCursorIs) {
+    Typist typist;
+    typist.type("x 1"s + kLeft + kLeft + "\ry\n");
+    EXPECT_EQ(typist.lines, (std::vector<std::string>{"x 1", "y"}));
+}
+
+TEST_F(LineEditorTest, BytesTypedApartJoinIntoOneCharacter) {
+    Typist typist;
+    typist.type("\xc3");
+    typist.type("\xa9");
+    typist.type(kLeft);
+    EXPECT_EQ(typist.editor.line(), "\xc3\xa9");
+    EXPECT_EQ(typist.editor.cursor(), 0u);
+}
+
+TEST_F(LineEditorTest, CtrlREnterEntersTheLineFound) {
+    Typist typist;
+    typist.type("apple 1\rbanana 2\r\x12" "app\r");
+    EXPECT_EQ(typist.lines.back(), "apple 1");
+}
+
+TEST_F(LineEditorTest, EditingARecalledLineLeavesTheLineKept) {
+    Typist typist;
+    typist.type("x 1\r"s + kUp + kBackspace + "9\r");
+    EXPECT_EQ(typist.lines, (std::vector<std::string>{"x 1", "x 9"}));
+    EXPECT_EQ(typist.editor.entered(), (std::deque<std::string>{"x 1", "x 9"}));
+}
+
+TEST_F(LineEditorTest, HistoryKeepsTheLastThousandLines) {
+    Typist typist;
+    for (int i = 0; i <= 1000; ++i) {
+        typist.type(std::to_string(i) + "\r");
+    }
+    ASSERT_EQ(typist.editor.entered().size(), 1000u);
+    EXPECT_EQ(typist.editor.entered().front(), "1");
+    EXPECT_EQ(typist.editor.entered().back(), "1000");
+}
+
+TEST_F(LineEditorTest, CtrlDOnAnEmptyLineEndsTheInput) {
+    Typist typist;
+    typist.type("a\x7f\x04");
+    EXPECT_TRUE(typist.ended);
+}
+
+TEST_F(LineEditorTest, CtrlLAsksForAClearScreenAndKeepsTheLine) {
+    Typist typist;
+    typist.type("ab\x0c" "c");
+    EXPECT_EQ(typist.clears, 1);
+    EXPECT_EQ(typist.editor.line(), "abc");
+}
+
+TEST_F(LineEditorTest, WhatFollowsEnterIsLeftForTheNextLine) {
+    LineEditor editor;
+    editor.begin();
+    LineEditor::Event event = LineEditor::Event::none;
+    EXPECT_EQ(editor.feed("k 1\rv", event), 4u);
+    EXPECT_EQ(event, LineEditor::Event::entered);
+}
+
+TEST_F(LineEditorTest, WithoutUtf8EveryByteIsACharacter) {
+    Typist typist(false);
+    typist.type("\xc3\xa9\x7f");
+    EXPECT_EQ(typist.editor.line(), "\xc3");
+}
+
+struct DrawCase {
+    // cppcheck-suppress unusedStructMember ; read by nameOf
+    std::string name;
+    std::string lead;
+    std::string keys;
+    std::size_t width;
+    std::string drawn;
+};
+
+std::ostream& operator<<(std::ostream& os, const DrawCase& testCase) {
+    return os << testCase.name;
+}
+
+std::string drawNameOf(const testing::TestParamInfo<DrawCase>& info) { return info.param.name; }
+
+class DrawTest : public testing::TestWithParam<DrawCase> {
+protected:
+    void SetUp() override { std::setlocale(LC_CTYPE, "C.UTF-8"); }
+};
+
+TEST_P(DrawTest, DrawsExactlyThis) {
+    Typist typist;
+    typist.type(GetParam().keys);
+    EXPECT_EQ(typist.editor.draw(GetParam().lead, GetParam().width), GetParam().drawn);
+}
+
+const std::string kHundred(100, 'a');
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, DrawTest,
+    testing::Values(
+        DrawCase{"LeadThenLine", "key? ", "ab", 80, "\rkey? ab\x1b[K\r\x1b[7C"},
+        DrawCase{"CursorInside", "key? ", "ab"s + kHome, 80, "\rkey? ab\x1b[K\r\x1b[5C"},
+        DrawCase{"BegunRow", "key? value ? ", "37", 80, "\rkey? value ? 37\x1b[K\r\x1b[15C"},
+        DrawCase{"NothingAtTheStart", "", "", 80, "\r\x1b[K\r"},
+        DrawCase{"UnknownWidthIsEighty", "", kHundred, 0,
+                 "\r" + std::string(79, 'a') + "\x1b[K\r\x1b[79C"},
+        DrawCase{"WidthOne", "key? ", "ab", 1, "\r\x1b[K\r"},
+        DrawCase{"WidthTwo", "key? ", "ab", 2, "\rb\x1b[K\r\x1b[1C"},
+        DrawCase{"WidthThree", "key? ", "ab", 3, "\rab\x1b[K\r\x1b[2C"},
+        DrawCase{"WidthThreeCursorAtTheLineStart", "key? ", "ab"s + kHome, 3,
+                 "\r? \x1b[K\r\x1b[2C"},
+        DrawCase{"LongLineEndsAtTheCursor", "key? ", kHundred, 20,
+                 "\r" + std::string(19, 'a') + "\x1b[K\r\x1b[19C"},
+        DrawCase{"LongLineFromTheStart", "key? ", kHundred + kHome, 20,
+                 "\rkey? " + std::string(14, 'a') + "\x1b[K\r\x1b[5C"},
+        DrawCase{"WidestWindow", "", "ab", 65535, "\rab\x1b[K\r\x1b[2C"},
+        DrawCase{"ControlBytesInCaretNotation", "", "a\x16\x01\x16\x1b\x16\x7f", 80,
+                 "\ra^A^[^?\x1b[K\r\x1b[7C"},
+        DrawCase{"NulAndTab", "", "\x16\0\t"s, 80, "\r^@^I\x1b[K\r\x1b[4C"},
+        DrawCase{"InvalidBytesVisibly", "", "a\xff" "b\xc3", 80, "\ra\\xffb\\xc3\x1b[K\r\x1b[10C"},
+        DrawCase{"Utf8AsItIs", "", "cl\xc3\xa9", 80, "\rcl\xc3\xa9\x1b[K\r\x1b[3C"},
+        DrawCase{"WideCharacters", "", "\xe6\x97\xa5\xe6\x9c\xac", 80,
+                 "\r\xe6\x97\xa5\xe6\x9c\xac\x1b[K\r\x1b[4C"},
+        DrawCase{"WideCharacterThatDoesNotFitIsLeftOut", "", "\xe6\x97\xa5\xe6\x9c\xac", 4,
+                 "\r\xe6\x9c\xac\x1b[K\r\x1b[2C"},
+        DrawCase{"C1ControlVisibly", "", "\xc2\x88", 80, "\r\\u0088\x1b[K\r\x1b[6C"},
+        DrawCase{"Search", "key? ", "banana 2\r\x12" "an", 80,
+                 "\rkey? (reverse-i-search)`an': banana 2\x1b[K\r\x1b[30C"},
+        DrawCase{"FailedSearch", "", "\x12z", 80, "\r(failed reverse-i-search)`z': \x1b[K\r\x1b[30C"}),
+    drawNameOf);
+
+TEST_F(LineEditorTest, WithoutUtf8HighBytesAreDrawnOneByOne) {
+    Typist typist(false);
+    typist.type("\xc3\xa9");
+    EXPECT_EQ(typist.editor.draw("", 80), "\r\\xc3\\xa9\x1b[K\r\x1b[8C");
+}
+
+}  // namespace
