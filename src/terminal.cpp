@@ -139,17 +139,19 @@ class Terminal {
         return false;
     }
 
-    // Reads what the terminal has for the editor; false at the end of input.
-    bool fill() {
+    // Reads what the terminal has for the editor. Read key by key, a
+    // terminal ends its input only with Ctrl-D, a key like any other; nothing
+    // to read means the terminal has gone away.
+    void fill() {
         for (;;) {
             const ssize_t count = ::read(STDIN_FILENO, input, sizeof input);
             if (count > 0) {
                 inputStart = 0;
                 inputEnd = static_cast<std::size_t>(count);
-                return true;
+                return;
             }
             if (count == 0) {
-                return false;
+                exitWithError("read error", EIO);
             }
             if (errno != EINTR) {
                 exitWithError("read error", errno);
@@ -182,9 +184,7 @@ public:
                 if (!waitForInput()) {
                     continue;
                 }
-                if (!fill()) {
-                    return false;
-                }
+                fill();
             }
             LineEditor::Event event = LineEditor::Event::none;
             inputStart += editor.feed({input + inputStart, inputEnd - inputStart}, event);

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,12 +12,6 @@
 #include <utility>
 
 namespace {
-
-void check(bool ok, const char* what) {
-    if (!ok) {
-        throw std::runtime_error(std::string(what) + " failed: " + std::strerror(errno));
-    }
-}
 
 void closeFd(int& fd) {
     if (fd >= 0) {
@@ -72,9 +65,7 @@ ChildProcess::ChildProcess(int stdinFd, int stdoutFd, const std::function<void()
         if (beforeExec) {
             beforeExec();
         }
-        char* const argv[] = {const_cast<char*>(SYMTAB_BINARY), nullptr};
-        ::execv(SYMTAB_BINARY, argv);
-        ::_exit(127);
+        execute({});
     }
     for (int fd : {inPipe[0], outPipe[1], errPipe[1]}) {
         if (fd >= 0) {
@@ -87,10 +78,7 @@ ChildProcess::~ChildProcess() {
     closeFd(inputFd);
     closeFd(outputFd);
     closeFd(errorFd);
-    if (pid > 0) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
-    }
+    killAndCollect(pid);
 }
 
 void ChildProcess::send(std::string_view data) {
@@ -111,22 +99,9 @@ Outcome ChildProcess::finish(std::chrono::milliseconds timeout) {
     closeFd(inputFd);
     closeFd(outputFd);
     closeFd(errorFd);
-    int status = 0;
-    while (::waitpid(pid, &status, WNOHANG) == 0) {
-        if (Clock::now() >= deadline) {
-            outcome.timedOut = true;
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            break;
-        }
-        ::usleep(1000);
-    }
-    pid = -1;
-    if (WIFEXITED(status)) {
-        outcome.exitCode = WEXITSTATUS(status);
-    } else if (WIFSIGNALED(status)) {
-        outcome.signal = WTERMSIG(status);
-    }
+    const bool outputTimedOut = outcome.timedOut;
+    static_cast<ExitStatus&>(outcome) = waitForExit(pid, deadline, [] {});
+    outcome.timedOut = outcome.timedOut || outputTimedOut;
     return outcome;
 }
 

@@ -8,13 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "process.h"
+
 // How a run of the program ended, with everything it wrote.
-struct Outcome {
+struct Outcome : ExitStatus {
     std::string out;
     std::string err;
-    int exitCode = -1;  // -1 unless it exited by itself
-    int signal = 0;     // the signal that ended it, if one did
-    bool timedOut = false;
 };
 
 // The real symtab binary, run as a child process. Standard input and output
@@ -42,7 +41,6 @@ public:
     Outcome finish(std::chrono::milliseconds timeout);
 
 private:
-    using Clock = std::chrono::steady_clock;
     void pump(Clock::time_point deadline, bool untilOutputEnds, std::size_t outputWanted);
     void closeInput();
 

@@ -8,6 +8,7 @@
 
 #include "child_process.h"
 #include "expected_output.h"
+#include "terminal_session.h"
 
 namespace {
 
@@ -89,6 +90,66 @@ TEST_F(OutOfMemoryTest, ThousandsOfPairsEndCleanlyUnderAnyLimit) {
         input += "k" + std::to_string(i) + " " + std::to_string(i) + "\n";
     }
     expectCleanEndUnderEveryLimit(input, 512 * kKiB, 33);
+}
+
+// At a terminal, as on pipes: the key pasted is stored whole, or the run ends
+// with the message and status 1 and the person's modes back; never a signal,
+// never a shorter key.
+TEST_F(OutOfMemoryTest, AKeyPastedAtATerminalIsStoredWholeOrTheRunEndsCleanly) {
+    const std::string key(64 * kKiB, 'K');
+    // Runs a session under `limit` that types `keys` once the editor reads
+    // them, then ends the input.
+    const auto session = [](rlim_t limit, const std::string& keys, std::string& screen,
+                            bool& modesKept) {
+        TerminalOptions options;
+        options.beforeExec = [limit] {
+            const rlimit bound{limit, limit};
+            ::setrlimit(RLIMIT_AS, &bound);
+        };
+        TerminalSession terminal(options);
+        if (terminal.waitForKeyByKey(std::chrono::seconds(5))) {
+            terminal.type(keys + "\x04");
+        }
+        const ExitStatus ending = terminal.finish(std::chrono::seconds(20));
+        screen = terminal.screen();
+        modesKept = sameModes(terminal.modesNow(), terminal.modesAtStart());
+        return ending;
+    };
+    std::string screen;
+    bool modesKept = false;
+    rlim_t fails = 0;
+    rlim_t runs = 1024 * kMiB;
+    while (runs - fails > 64 * kKiB) {
+        const rlim_t middle = fails + (runs - fails) / 2;
+        (session(middle, "", screen, modesKept).exitCode == 0 ? runs : fails) = middle;
+    }
+    const std::string stored = "Inserting key:val " + key + ":1\r\n";
+    int outOfMemory = 0;
+    constexpr int kRuns = 40;
+    ExitStatus ending;
+    for (int run = 0; run < kRuns; ++run) {
+        const rlim_t limit = runs + 2 * kMiB * static_cast<rlim_t>(run) / (kRuns - 1);
+        const std::string at = "under a limit of " + std::to_string(limit / kKiB) + " KiB";
+        ending = session(limit, key + " 1\r", screen, modesKept);
+        ASSERT_EQ(ending.signal, 0) << at;
+        ASSERT_FALSE(ending.timedOut) << at;
+        ASSERT_TRUE(modesKept) << at;
+        if (ending.exitCode == 0) {
+            ASSERT_NE(screen.find(stored), std::string::npos) << at << ": the key is not whole";
+            continue;
+        }
+        ++outOfMemory;
+        ASSERT_EQ(ending.exitCode, 1) << at << " " << testing::PrintToString(screen);
+        // Keys still arriving after the run has ended meet the person's own
+        // modes, which echo them; the program writes nothing after the message.
+        const std::string message = "symtab: out of memory\r\n";
+        const std::size_t end = screen.rfind(message);
+        ASSERT_NE(end, std::string::npos) << at << ": no message";
+        ASSERT_EQ(screen.find_first_not_of("K 1\r\n^D", end + message.size()), std::string::npos)
+            << at << ": the program wrote after the message";
+    }
+    EXPECT_GT(outOfMemory, 0) << "no limit was too small";
+    EXPECT_EQ(ending.exitCode, 0) << "the largest limit was too small";
 }
 
 // A word without end must be reported as what it is: the input is readable.

@@ -5,29 +5,47 @@
 #include <termios.h>
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-// The real symtab binary on a pseudo-terminal of 80 by 24, as a person at a
-// terminal runs it: TERM is xterm, and no editor settings file is read.
+#include "process.h"
+
+// How a session starts.
+struct TerminalOptions {
+    // The terminal's modes; the system's defaults when null.
+    const termios* modes = nullptr;
+    // Runs in the child just before the program starts, to redirect a
+    // descriptor, set a signal disposition, a limit or the environment.
+    std::function<void()> beforeExec;
+    // What runs on the terminal: the symtab binary when empty.
+    std::vector<std::string> command;
+    // Run as a job control shell runs a command: in a process group of its
+    // own, in the foreground, under a parent that stays. Only then does
+    // Ctrl-Z stop it.
+    bool asJob = false;
+    unsigned short columns = 80;
+};
+
+// The real symtab binary on a pseudo-terminal of 24 rows, as a person at a
+// terminal runs it: TERM is xterm, no locale is set.
 class TerminalSession {
 public:
-    // Starts the program on a terminal with `modes` (the system's defaults
-    // when null). beforeExec, when given, runs in the child just before the
-    // program starts, to redirect a descriptor or set a signal disposition.
-    explicit TerminalSession(const termios* modes = nullptr,
-                             const std::function<void()>& beforeExec = {});
+    explicit TerminalSession(const TerminalOptions& options = {});
     ~TerminalSession();
     TerminalSession(const TerminalSession&) = delete;
     TerminalSession& operator=(const TerminalSession&) = delete;
 
-    // Sends keys as if typed.
+    // Sends keys as if typed, reading what the terminal shows meanwhile, so
+    // that a long paste never waits on a full screen; stops when the program
+    // has ended.
     void type(std::string_view keys);
 
     // Waits until the program reads the terminal a key at a time, as the line
-    // editor does while a line is edited, for at most `timeout`; whether it
-    // did. Keys typed before then meet the terminal's own line editing.
+    // editor does for the whole run, for at most `timeout`; whether it did
+    // before it ended.
     bool waitForKeyByKey(std::chrono::milliseconds timeout);
 
     // Waits until the terminal shows `text` after what the last wait found,
@@ -39,24 +57,37 @@ public:
     const std::string& screen() const { return shown; }
     std::string sinceLastWait() const { return shown.substr(seen); }
 
+    // The screen's current row as a person reads it: what the last line
+    // shows after every carriage return, erase and cursor move, and the
+    // column the cursor stands in.
+    struct Row {
+        std::string text;
+        std::size_t cursor = 0;
+    };
+    Row row() const;
+
+    // Waits until the row shows `text`, for at most `timeout`; whether it did.
+    bool waitForRow(std::string_view text, std::chrono::milliseconds timeout);
+
     // The modes of the terminal just before the program started, and now.
     const termios& modesAtStart() const { return startModes; }
     termios modesNow() const;
 
+    // The program's process, and its process group, which the terminal
+    // signals.
+    pid_t program() const;
+
+    // Changes the window's size; the terminal tells the program.
+    void resize(unsigned short columns);
+
     // Closes the terminal's other side, as when the terminal goes away.
     void hangUp();
 
-    struct Ending {
-        int exitCode = -1;  // -1 unless it exited by itself
-        int signal = 0;     // the signal that ended it, if one did
-        bool timedOut = false;
-    };
     // Collects what the terminal shows until the program ends; kills it
     // after the timeout.
-    Ending finish(std::chrono::milliseconds timeout);
+    ExitStatus finish(std::chrono::milliseconds timeout);
 
 private:
-    using Clock = std::chrono::steady_clock;
     // Reads what the terminal shows next; false when nothing came by the
     // deadline or the terminal has no more to show.
     bool pumpUntil(Clock::time_point deadline);
@@ -72,5 +103,8 @@ private:
 // Whether two sets of terminal modes are the same in every flag and
 // special character.
 bool sameModes(const termios& a, const termios& b);
+
+// Whether process pid is stopped.
+bool isStopped(pid_t pid);
 
 #endif

@@ -6,18 +6,17 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "expected_output.h"
 #include "terminal_session.h"
 
-namespace {
+using namespace std::string_literals;
 
-#if SYMTAB_LINE_EDITING
-constexpr bool kLineEditing = true;
-#else
-constexpr bool kLineEditing = false;
-#endif
+namespace {
 
 // Long enough for a loaded machine, short enough that a key the program
 // never reacts to fails the test quickly instead of hanging the suite.
@@ -48,88 +47,348 @@ testing::AssertionResult shows(TerminalSession& session, const std::string& text
            << testing::PrintToString(session.screen());
 }
 
-// Types keys once the program is ready for them. With line editing that is
-// when the editor reads the terminal key by key, so that the keys meet the
-// editor and not the terminal's own line editing.
+// What the row shows once the program has drawn it, and where the cursor is.
+testing::AssertionResult rowShows(TerminalSession& session, const std::string& text,
+                                  std::size_t cursor) {
+    session.waitForRow(text, kPatience);
+    const TerminalSession::Row row = session.row();
+    if (row.text == text && row.cursor == cursor) {
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure() << "the row shows " << testing::PrintToString(row.text)
+                                       << " with the cursor at " << row.cursor << ", not "
+                                       << testing::PrintToString(text) << " at " << cursor;
+}
+
+// Types keys once the line editor reads the terminal key by key, which it
+// does from before its first prompt to the end of the run.
 testing::AssertionResult typed(TerminalSession& session, const std::string& keys) {
-    if (kLineEditing && !session.waitForKeyByKey(kPatience)) {
+    if (!session.waitForKeyByKey(kPatience)) {
         return testing::AssertionFailure() << "the line editor never read the terminal";
     }
     session.type(keys);
     return testing::AssertionSuccess();
 }
 
-class LineEditingTest : public testing::Test {
-protected:
-    void SetUp() override {
-        if (!kLineEditing) {
-            GTEST_SKIP() << "built without line editing (libedit was not found, or "
-                            "SYMTAB_LINE_EDITING is OFF)";
-        }
-    }
-
-    TerminalSession session;
-};
-
-TEST_F(LineEditingTest, KeysEditTheLineBeforeItIsEntered) {
-    EXPECT_TRUE(shows(session, onTerminal(kBanner) + "key? "));
-    ASSERT_TRUE(typed(session, std::string("abX") + kBackspace + "c" + kLeft + kLeft + "Z\r"));
-    EXPECT_TRUE(shows(session, "value ? "));
-    ASSERT_TRUE(typed(session, "7\r"));
-    EXPECT_TRUE(shows(session, onTerminal("Inserting key:val aZbc:7\naZbc:7, \n")));
-}
-
-TEST_F(LineEditingTest, UpAndDownRecallTheLinesEntered) {
-    ASSERT_TRUE(typed(session, "x 1\r"));
-    EXPECT_TRUE(shows(session, "Inserting key:val x:1"));
-    ASSERT_TRUE(typed(session, "y 2\r"));
-    EXPECT_TRUE(shows(session, "Inserting key:val y:2"));
-    // Back to "x 1", forward to "y 2", whose value is then changed.
-    ASSERT_TRUE(typed(session, std::string(kUp) + kUp + kDown + kBackspace + "9\r"));
-    EXPECT_TRUE(shows(session, onTerminal("value ? Overwrote key y with value new value = 9\n"
-                                          "y:9, x:1, \n")));
-}
-
-TEST_F(LineEditingTest, EnterOnALineWithoutAWordPromptsAgain) {
-    for (const char* line : {"\r", " \t \r"}) {
-        EXPECT_TRUE(shows(session, "key? "));
-        ASSERT_TRUE(typed(session, line));
-    }
-    EXPECT_TRUE(shows(session, "key? "));
-    ASSERT_TRUE(typed(session, "k\r"));
-    EXPECT_TRUE(shows(session, "value ? "));
-    ASSERT_TRUE(typed(session, "\r"));
-    EXPECT_TRUE(shows(session, "value ? "));
-    ASSERT_TRUE(typed(session, "3\r"));
-    EXPECT_TRUE(shows(session, "Inserting key:val k:3"));
-}
-
-TEST(TerminalTest, CtrlDEndsTheRunOnAFreshLine) {
-    TerminalSession session;
-    EXPECT_TRUE(shows(session, onTerminal(kBanner) + "key? "));
-    ASSERT_TRUE(typed(session, "\x04"));
-    const TerminalSession::Ending ending = session.finish(kPatienceToEnd);
-    // The line editor shows the key it read.
-    EXPECT_EQ(session.sinceLastWait(), kLineEditing ? "^D\r\n" : "\r\n");
-    EXPECT_EQ(ending.exitCode, 0);
-}
-
-TEST(TerminalTest, CtrlCEndsTheRunAndLeavesTheModesAsTheyWere) {
-    // Modes that differ from those the line editor chooses for itself.
+// The modes a person may have chosen, which differ from any an editor would.
+termios unusualModes() {
     termios modes{};
     {
         const TerminalSession probe;
         modes = probe.modesAtStart();
     }
     modes.c_lflag &= ~static_cast<tcflag_t>(ECHOCTL | IEXTEN);
-    TerminalSession session(&modes);
+    return modes;
+}
+
+TEST(TerminalTest, KeysEditTheLineBeforeItIsEntered) {
+    TerminalSession session;
+    EXPECT_TRUE(shows(session, onTerminal(kBanner) + "key? "));
+    ASSERT_TRUE(typed(session, "abX"s + kBackspace + "c" + kLeft + kLeft + "Z"));
+    EXPECT_TRUE(rowShows(session, "key? aZbc", 7));
+    session.type("\r");
+    EXPECT_TRUE(shows(session, "\r\nvalue ? "));
+    session.type("7\r");
+    EXPECT_TRUE(shows(session, onTerminal("Inserting key:val aZbc:7\naZbc:7, \n")));
+}
+
+TEST(TerminalTest, UpAndDownRecallTheLinesEntered) {
+    TerminalSession session;
+    ASSERT_TRUE(typed(session, "x 1\r"));
+    EXPECT_TRUE(shows(session, "Inserting key:val x:1"));
+    session.type("y 2\r");
+    EXPECT_TRUE(shows(session, "Inserting key:val y:2"));
+    // Back to "x 1", forward to "y 2", whose value is then changed.
+    session.type(std::string(kUp) + kUp + kDown + kBackspace + "9\r");
+    EXPECT_TRUE(shows(session, onTerminal("value ? Overwrote key y with value new value = 9\n"
+                                          "y:9, x:1, \n")));
+}
+
+TEST(TerminalTest, EnterOnALineWithoutAWordPromptsAgain) {
+    TerminalSession session;
+    for (const char* line : {"\r", " \t \r"}) {
+        EXPECT_TRUE(shows(session, "key? "));
+        ASSERT_TRUE(typed(session, line));
+    }
+    EXPECT_TRUE(shows(session, "key? "));
+    session.type("k\r");
+    EXPECT_TRUE(shows(session, "value ? "));
+    session.type("\r");
+    EXPECT_TRUE(shows(session, "value ? "));
+    session.type("3\r");
+    EXPECT_TRUE(shows(session, "Inserting key:val k:3"));
+}
+
+// The key came from the end of the line before, so the value prompt follows
+// the key prompt on the same row, and every redraw must keep both.
+TEST(TerminalTest, APromptOnABegunRowKeepsTheRowOnEveryRedraw) {
+    TerminalSession session;
+    ASSERT_TRUE(typed(session, "a 1 b\r"));
+    EXPECT_TRUE(shows(session, "links look great!\r\nkey? value ? "));
+    session.type("23"s + kLeft + kBackspace + "\x05" + "7");
+    EXPECT_TRUE(rowShows(session, "key? value ? 37", 15));
+    session.type("\x0c");  // Ctrl-L clears the screen and draws the row again
+    EXPECT_TRUE(shows(session, "\x1b[H\x1b[2J"));
+    EXPECT_TRUE(rowShows(session, "key? value ? 37", 15));
+    session.type("\r");
+    EXPECT_TRUE(shows(session, onTerminal("\nInserting key:val b:37\nb:37, a:1, \n")));
+}
+
+struct LocaleCase {
+    // cppcheck-suppress unusedStructMember ; read by nameOf
+    std::string name;
+    const char* variable;  // null: no locale at all
+    const char* value;
+};
+
+std::ostream& operator<<(std::ostream& os, const LocaleCase& testCase) {
+    return os << testCase.name;
+}
+
+class LocaleTest : public testing::TestWithParam<LocaleCase> {};
+
+// Every byte typed is a byte of the key, whatever the locale; a byte that does
+// not decode is drawn visibly.
+TEST_P(LocaleTest, EveryByteTypedIsKept) {
+    const LocaleCase& locale = GetParam();
+    TerminalOptions options;
+    options.beforeExec = [&locale] {
+        if (locale.variable != nullptr) {
+            ::setenv(locale.variable, locale.value, 1);
+        }
+    };
+    TerminalSession session(options);
+    ASSERT_TRUE(typed(session, "cl\xc3\xa9 1\r\xe6\x97\xa5\xe6\x9c\xac 2\ra\xff" "b 3\r"));
+    EXPECT_TRUE(shows(session, "Inserting key:val a\xff" "b:3"));
+    session.type("x\xc3y");
+    EXPECT_TRUE(rowShows(session, "key? x\\xc3y", 11));
+    session.type(" 4\r");
+    EXPECT_TRUE(shows(session, onTerminal("x\xc3y:4, a\xff" "b:3, \xe6\x97\xa5\xe6\x9c\xac:2, "
+                                          "cl\xc3\xa9:1, \n")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, LocaleTest,
+                         testing::Values(LocaleCase{"NoLocale", nullptr, nullptr},
+                                         LocaleCase{"C", "LC_ALL", "C"},
+                                         LocaleCase{"CUtf8", "LANG", "C.UTF-8"}),
+                         [](const testing::TestParamInfo<LocaleCase>& info) {
+                             return info.param.name;
+                         });
+
+TEST(TerminalTest, WideCharactersTakeTwoColumns) {
+    TerminalSession session;
+    ASSERT_TRUE(typed(session, "\xe6\x97\xa5\xe6\x9c\xac"s + kLeft));
+    EXPECT_TRUE(rowShows(session, "key? \xe6\x97\xa5\xe6\x9c\xac", 7));
+}
+
+TEST(TerminalTest, TabSeparatesAKeyFromItsValue) {
+    TerminalSession session;
+    ASSERT_TRUE(typed(session, "alpha\t10\r"));
+    EXPECT_TRUE(shows(session, onTerminal("Inserting key:val alpha:10\n")));
+}
+
+struct SequenceCase {
+    std::string keys;
+    std::string key;  // entered, before the case's number
+};
+
+// Home and End in each form a terminal sends, and the sequences of other keys,
+// which are taken whole and insert nothing.
+TEST(TerminalTest, EscapeSequencesMoveOrAreTakenWhole) {
+    const std::vector<SequenceCase> cases = {
+        {"b\x1b[1~" "a\x1b[4~" "c", "abc"}, {"b\x1b[7~" "a\x1b[8~" "c", "abc"},
+        {"b\x1bOH" "a\x1bOF" "c", "abc"},   {"b\x1b[H" "a\x1b[F" "c", "abc"},
+        {"b\x01" "a\x05" "c", "abc"},       {"xy\x1b[1;5D" "w\x05", "wxy"},
+        {"x\x1bOPy", "xy"},                  {"x\x1b[15~y", "xy"},
+        {"x\x1b[24~y", "xy"},                {"x\x1b[2~y", "xy"},
+        {"x\x1b[5~y", "xy"},                 {"x\x1b[6~y", "xy"},
+        {"x\x1b[Zy", "xy"},                  {"x\x1b[1;5Py", "xy"},
+    };
+    TerminalSession session;
+    ASSERT_TRUE(typed(session, ""));
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        // The number makes each key new.
+        const std::string number = std::to_string(i);
+        session.type(cases[i].keys + number + " 1\r");
+        EXPECT_TRUE(shows(session, onTerminal("Inserting key:val " + cases[i].key + number + ":1\n")))
+            << "case " << i;
+    }
+}
+
+TEST(TerminalTest, ControlBytesInKeysAreShownInCaretNotation) {
+    TerminalSession session;
+    ASSERT_TRUE(typed(session, "a\x16\x01" "b\x16\x1b" "c\x16\x7f 1\r"));
+    EXPECT_TRUE(shows(session, onTerminal("Inserting key:val a^Ab^[c^?:1\na^Ab^[c^?:1, \n"
+                                          "testLinks() printing forward, then backward: "
+                                          "a^Ab^[c^?:1, \n")));
+}
+
+std::string patterned(std::size_t size) {
+    std::string text(size, 'a');
+    for (std::size_t i = 0; i < size; ++i) {
+        text[i] = static_cast<char>('a' + i * 7 % 26);
+    }
+    return text;
+}
+
+TEST(TerminalTest, AHundredThousandBytesTypedAheadArriveWhole) {
+    TerminalSession session;
+    const std::string key = patterned(100000);
+    // Typed before the program has written its first prompt.
+    ASSERT_TRUE(typed(session, key + " 1\r"));
+    EXPECT_TRUE(shows(session, onTerminal("Inserting key:val " + key + ":1\n" + key + ":1, \n")));
+}
+
+TEST(TerminalTest, APairPastedWhileTheTableIsWrittenArrivesWhole) {
+    TerminalSession session;
+    const std::string key = patterned(9998);
+    ASSERT_TRUE(typed(session, "k 1\r" + key + " 2\r"));
+    EXPECT_TRUE(shows(session, onTerminal("Inserting key:val k:1\n")));
+    EXPECT_TRUE(shows(session, onTerminal("Inserting key:val " + key + ":2\n" + key + ":2, k:1, \n")));
+}
+
+// The processes whose parent is pid.
+std::vector<pid_t> childrenOf(pid_t pid) {
+    std::ifstream list("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) +
+                       "/children");
+    std::vector<pid_t> children;
+    for (pid_t child = 0; list >> child;) {
+        children.push_back(child);
+    }
+    return children;
+}
+
+TEST(TerminalTest, ASignalEndsOnlyTheProgramAndTheShellGoesOn) {
+    TerminalOptions options;
+    options.command = {"/bin/sh", "-c", SYMTAB_BINARY "; echo status $?"};
+    TerminalSession session(options);
     EXPECT_TRUE(shows(session, "key? "));
     ASSERT_TRUE(typed(session, "ab"));
-    EXPECT_TRUE(shows(session, "ab"));
-    session.type("\x03");
-    const TerminalSession::Ending ending = session.finish(kPatienceToEnd);
-    EXPECT_EQ(ending.signal, SIGINT);
+    EXPECT_TRUE(rowShows(session, "key? ab", 7));
+    const std::vector<pid_t> children = childrenOf(session.program());
+    ASSERT_EQ(children.size(), 1u);
+    ::kill(children[0], SIGTERM);
+    EXPECT_TRUE(shows(session, "status 143"));
+    const ExitStatus ending = session.finish(kPatienceToEnd);
+    EXPECT_EQ(ending.exitCode, 0);
     EXPECT_TRUE(sameModes(session.modesNow(), session.modesAtStart()));
+}
+
+TEST(TerminalTest, AnIgnoredSigintChangesNothing) {
+    TerminalOptions options;
+    options.beforeExec = [] { std::signal(SIGINT, SIG_IGN); };
+    TerminalSession session(options);
+    ASSERT_TRUE(typed(session, "ab"));
+    EXPECT_TRUE(rowShows(session, "key? ab", 7));
+    ::kill(session.program(), SIGINT);
+    session.type("\x03");
+    session.type("c 1\r");
+    EXPECT_TRUE(shows(session, onTerminal("Inserting key:val abc:1\n")));
+    session.type("d 2\r");
+    EXPECT_TRUE(shows(session, onTerminal("Inserting key:val d:2\n")));
+}
+
+TEST(TerminalTest, CtrlZStopsWithThePersonsModesAndContinuingRedraws) {
+    const termios modes = unusualModes();
+    TerminalOptions options;
+    options.modes = &modes;
+    options.asJob = true;
+    TerminalSession session(options);
+    ASSERT_TRUE(typed(session, "ab"));
+    EXPECT_TRUE(rowShows(session, "key? ab", 7));
+    const pid_t program = session.program();
+    session.type("\x1a");
+    const auto deadline = Clock::now() + kPatience;
+    while (!isStopped(program) && Clock::now() < deadline) {
+        ::usleep(1000);
+    }
+    ASSERT_TRUE(isStopped(program));
+    EXPECT_TRUE(sameModes(session.modesNow(), session.modesAtStart()));
+    // What a shell shows meanwhile is gone from the row when the line is drawn again.
+    session.type("");
+    ::kill(-program, SIGCONT);
+    ASSERT_TRUE(session.waitForKeyByKey(kPatience));
+    EXPECT_TRUE(shows(session, "\rkey? ab\x1b[K"));
+    session.type("c 1\r");
+    EXPECT_TRUE(shows(session, onTerminal("Inserting key:val abc:1\n")));
+}
+
+TEST(TerminalTest, AStormOfResizesLeavesTheKeyExact) {
+    TerminalSession session;
+    ASSERT_TRUE(typed(session, ""));
+    std::string key;
+    const unsigned short widths[] = {1, 2, 3, 200, 0};
+    for (int i = 0; i < 200; ++i) {
+        session.resize(widths[i % 5]);
+        const std::string piece = i % 3 == 0 ? "\xe6\x97\xa5" : std::string(1, 'a' + i % 26);
+        session.type(piece);
+        key += piece;
+    }
+    session.resize(80);
+    session.type(" 5\r");
+    EXPECT_TRUE(shows(session, onTerminal("Inserting key:val " + key + ":5\n")));
+    session.type("\x04");
+    EXPECT_EQ(session.finish(kPatienceToEnd).exitCode, 0);
+}
+
+TEST(TerminalTest, CtrlDOnAnEmptyLineWritesJustTheNewline) {
+    TerminalSession session;
+    EXPECT_TRUE(shows(session, onTerminal(kBanner) + "key? "));
+    ASSERT_TRUE(typed(session, "\x04"));
+    const ExitStatus ending = session.finish(kPatienceToEnd);
+    const std::string drawnThenEnded = "\rkey? \x1b[K\r\x1b[5C\r\n";
+    EXPECT_EQ(session.sinceLastWait(), drawnThenEnded);
+    EXPECT_EQ(ending.exitCode, 0);
+}
+
+struct EndingCase {
+    // cppcheck-suppress unusedStructMember ; read by nameOf
+    std::string name;
+    std::string keys;  // typed to end the run, when no signal is sent
+    int signal;        // sent to the program, and the signal it ends by
+};
+
+std::ostream& operator<<(std::ostream& os, const EndingCase& testCase) {
+    return os << testCase.name;
+}
+
+class EndingTest : public testing::TestWithParam<EndingCase> {};
+
+TEST_P(EndingTest, LeavesTheModesAsTheyWere) {
+    const termios modes = unusualModes();
+    TerminalOptions options;
+    options.modes = &modes;
+    TerminalSession session(options);
+    ASSERT_TRUE(typed(session, "ab"));
+    EXPECT_TRUE(rowShows(session, "key? ab", 7));
+    if (GetParam().signal != 0) {
+        ::kill(session.program(), GetParam().signal);
+    }
+    session.type(GetParam().keys);
+    const ExitStatus ending = session.finish(kPatienceToEnd);
+    EXPECT_EQ(ending.signal, GetParam().signal);
+    EXPECT_EQ(ending.exitCode, GetParam().signal == 0 ? 0 : -1);
+    EXPECT_TRUE(sameModes(session.modesNow(), session.modesAtStart()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, EndingTest,
+                         testing::Values(EndingCase{"EndOfInput", "\x01\x0b\x04", 0},
+                                         EndingCase{"CtrlC", "\x03", SIGINT},
+                                         EndingCase{"Sigint", "", SIGINT},
+                                         EndingCase{"Sigquit", "", SIGQUIT},
+                                         EndingCase{"Sigterm", "", SIGTERM},
+                                         EndingCase{"Sighup", "", SIGHUP}),
+                         [](const testing::TestParamInfo<EndingCase>& info) {
+                             return info.param.name;
+                         });
+
+TEST(TerminalTest, AnyTermButDumbGetsTheEditorWithoutAMessage) {
+    TerminalOptions options;
+    options.beforeExec = [] { ::setenv("TERM", "no-such-terminal", 1); };
+    TerminalSession session(options);
+    ASSERT_TRUE(typed(session, "x 1\r"));
+    EXPECT_TRUE(shows(session, onTerminal("Inserting key:val x:1\n")));
+    EXPECT_EQ(session.screen().find(onTerminal(kBanner)), 0u);
 }
 
 // Under nohup, or when the shell's hang-up signal comes late, the program
@@ -138,15 +397,17 @@ TEST(TerminalTest, ATerminalThatGoesAwayIsAReadError) {
     std::FILE* errors = std::tmpfile();
     ASSERT_NE(errors, nullptr);
     const int errorFd = ::fileno(errors);
-    TerminalSession session(nullptr, [errorFd] {
+    TerminalOptions options;
+    options.beforeExec = [errorFd] {
         std::signal(SIGHUP, SIG_IGN);
         ::dup2(errorFd, STDERR_FILENO);
-    });
+    };
+    TerminalSession session(options);
     EXPECT_TRUE(shows(session, "key? "));
-    session.type("ab");
-    EXPECT_TRUE(shows(session, "ab"));
+    ASSERT_TRUE(typed(session, "ab"));
+    EXPECT_TRUE(rowShows(session, "key? ab", 7));
     session.hangUp();
-    const TerminalSession::Ending ending = session.finish(kPatienceToEnd);
+    const ExitStatus ending = session.finish(kPatienceToEnd);
     char message[200] = {};
     ::pread(errorFd, message, sizeof message - 1, 0);
     std::fclose(errors);
@@ -157,9 +418,11 @@ TEST(TerminalTest, ATerminalThatGoesAwayIsAReadError) {
 TEST(TerminalTest, AnErrorAfterAPromptStartsOnAFreshLine) {
     const int directory = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(directory, 0);
-    TerminalSession session(nullptr, [directory] { ::dup2(directory, STDIN_FILENO); });
+    TerminalOptions options;
+    options.beforeExec = [directory] { ::dup2(directory, STDIN_FILENO); };
+    TerminalSession session(options);
     ::close(directory);
-    const TerminalSession::Ending ending = session.finish(kPatienceToEnd);
+    const ExitStatus ending = session.finish(kPatienceToEnd);
     EXPECT_EQ(session.screen(),
               onTerminal(kBanner + "key? \nsymtab: read error: Is a directory\n"));
     EXPECT_EQ(ending.exitCode, 1);

@@ -100,6 +100,10 @@ INSTANTIATE_TEST_SUITE_P(
                 cycle(inserted("a\0b"s, "3"), "a\0b:3, \xff\x80:2, \xc3\xa9t\xc3\xa9:1, "s,
                       "a\0b:3, \xff\x80:2, \xc3\xa9t\xc3\xa9:1, \xff\x80:2, a\0b:3, "s) +
                 "key? "},
+        TranscriptCase{"ControlBytesAreWrittenAsTheyAre", "a\x01\x1b[7m\x7f 1",
+                       cycle(inserted("a\x01\x1b[7m\x7f", "1"), "a\x01\x1b[7m\x7f:1, ",
+                             "a\x01\x1b[7m\x7f:1, ") +
+                           "key? "},
         TranscriptCase{
             "LongKeyIsWrittenBackWhole", kLongKey + " 1",
             cycle(inserted(kLongKey, "1"), kLongKey + ":1, ", kLongKey + ":1, ") + "key? "},

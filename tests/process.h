@@ -1,0 +1,38 @@
+#ifndef SYMTAB_TESTS_PROCESS_H
+#define SYMTAB_TESTS_PROCESS_H
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+// What the tests that start the real program share: how a child process
+// ended, and waiting for that with a deadline, so that a fault fails a test
+// in seconds instead of hanging the suite.
+
+using Clock = std::chrono::steady_clock;
+
+struct ExitStatus {
+    int exitCode = -1;  // -1 unless it exited by itself
+    int signal = 0;     // the signal that ended it, if one did
+    bool timedOut = false;
+};
+
+// Throws, with the system's reason, unless ok.
+void check(bool ok, const char* what);
+
+// In a child after fork: runs command (the symtab binary when empty); exits
+// with 127 when it cannot.
+[[noreturn]] void execute(const std::vector<std::string>& command);
+
+// Waits until pid has ended, doing `meanwhile` between looks (it may return
+// at once); past the deadline kills it. pid is then -1.
+ExitStatus waitForExit(pid_t& pid, Clock::time_point deadline,
+                       const std::function<void()>& meanwhile);
+
+// Kills pid, if it is still there, and collects it.
+void killAndCollect(pid_t& pid);
+
+#endif
