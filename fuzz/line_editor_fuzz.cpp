@@ -37,7 +37,8 @@ std::size_t checkRow(std::string_view drawn, std::size_t width) {
     std::mbstate_t state{};
     for (std::size_t pos = 0; pos < text.size();) {
         wchar_t character = 0;
-        const std::size_t length = std::mbrtowc(&character, text.data() + pos, text.size() - pos, &state);
+        const std::size_t length =
+            std::mbrtowc(&character, text.data() + pos, text.size() - pos, &state);
         if (length == 0 || length > text.size() - pos) {
             fail("text that is not UTF-8", drawn);
         }
@@ -77,7 +78,9 @@ std::size_t checkRow(std::string_view drawn, std::size_t width) {
 }  // namespace
 
 // The first two bytes are the window's width, the third says whether the
-// line is read as UTF-8, the rest are keys, drawn after every few.
+// line is read as UTF-8, the rest are keys, drawn after every few. libFuzzer
+// calls the target by this name.
+// NOLINTNEXTLINE(readability-identifier-naming)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::setlocale(LC_CTYPE, "C.UTF-8");
     if (size < 3) {

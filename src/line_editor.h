@@ -160,9 +160,7 @@ private:
     }
 
     std::size_t previous(std::size_t pos) const { return glyphBefore(text, pos, utf8); }
-    std::size_t following(std::size_t pos) const {
-        return pos + glyphAt(text, pos, utf8).size;
-    }
+    std::size_t following(std::size_t pos) const { return pos + glyphAt(text, pos, utf8).size; }
 
     std::size_t wordStartBefore(std::size_t pos) const {
         while (pos > 0 && !isWordByte(byteAt(text, pos - 1))) {
@@ -427,7 +425,8 @@ private:
             if (c == ';') {
                 ++which;
             } else if (c >= '0' && c <= '9') {
-                values[which] = std::min(values[which] * 10 + static_cast<unsigned>(c - '0'), 9999u);
+                values[which] =
+                    std::min(values[which] * 10 + static_cast<unsigned>(c - '0'), 9999u);
             }
         }
         first = values[0];
@@ -582,7 +581,7 @@ private:
         const std::size_t columns = width == 0 ? 80 : std::min<std::size_t>(width, 65535);
         const std::size_t usable = columns - 1;
         const std::size_t glyphLimit = 2 * columns + 8;
-        const std::string_view line = text;
+        const std::string_view typed = text;
 
         // Whether everything before the cursor fits, counted no further than
         // a row.
@@ -599,14 +598,14 @@ private:
             }
             return true;
         };
-        const bool fromStart = fits(lead, lead.size()) && fits(line, point);
+        const bool fromStart = fits(lead, lead.size()) && fits(typed, point);
 
         std::string out = "\r";
         std::size_t column = 0;
         glyphs = 0;
-        // Shows the glyphs of part from `from` up to `to`, or as many as fit.
-        const auto show = [&](std::string_view part, std::size_t from, std::size_t to) {
-            for (std::size_t pos = from; pos < to; ++glyphs) {
+        // Shows the glyphs of part from `from` on, or as many as fit.
+        const auto show = [&](std::string_view part, std::size_t from) {
+            for (std::size_t pos = from; pos < part.size(); ++glyphs) {
                 const Glyph glyph = glyphAt(part, pos, utf8);
                 if (column + glyph.cells > usable || glyphs == glyphLimit) {
                     return false;
@@ -618,8 +617,8 @@ private:
             return true;
         };
         if (fromStart) {
-            if (show(lead, 0, lead.size())) {
-                show(line, 0, line.size());
+            if (show(lead, 0)) {
+                show(typed, 0);
             }
         } else {
             // Back from the cursor to where the row must start.
@@ -640,11 +639,11 @@ private:
             };
             std::size_t lineStart = point;
             std::size_t leadStart = lead.size();
-            if (back(line, lineStart)) {
+            if (back(typed, lineStart)) {
                 back(lead, leadStart);
-                show(lead, leadStart, lead.size());
+                show(lead, leadStart);
             }
-            show(line, lineStart, point);
+            show(typed.substr(0, point), lineStart);
         }
         const std::size_t cursorColumn = fromStart ? beforeCursor : column;
         out += "\x1b[K\r";

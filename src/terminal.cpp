@@ -53,7 +53,7 @@ void onStop(int /*signo*/) {
     byDefault.sa_handler = SIG_DFL;
     sigemptyset(&byDefault.sa_mask);
     sigaction(SIGTSTP, &byDefault, nullptr);
-    std::raise(SIGTSTP);
+    kill(getpid(), SIGTSTP);
     sigset_t stop;
     sigemptyset(&stop);
     sigaddset(&stop, SIGTSTP);
@@ -160,7 +160,8 @@ class Terminal {
     }
 
 public:
-    Terminal(bool utf8, const sigset_t& mask) : editor(utf8), width(windowWidth()), waitMask(mask) {}
+    Terminal(bool utf8, const sigset_t& mask)
+        : editor(utf8), width(windowWidth()), waitMask(mask) {}
 
     bool readLine(std::string& line) {
         editor.begin();

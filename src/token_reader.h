@@ -29,7 +29,8 @@ public:
     // the input. A read error ends the run.
     bool read(const char* prompt, std::string& token) {
         standardOutput.writeAndFlush(prompt);
-        const bool found = readLine != nullptr ? readFromLines(prompt, token) : readFromStream(token);
+        const bool found =
+            readLine != nullptr ? readFromLines(prompt, token) : readFromStream(token);
         if (!found && standardOutput.atTerminal()) {
             // The next shell prompt starts on a line of its own.
             standardOutput.writeAndFlush("\n");

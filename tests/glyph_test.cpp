@@ -26,7 +26,7 @@ TEST(GlyphTest, FrontBackAndSinglePlacesAgreeOnAnyBytes) {
     std::setlocale(LC_CTYPE, "C.UTF-8");
     // Bytes that make every kind of sequence likely: ASCII, continuations,
     // leads of each length, and bytes that never occur in UTF-8.
-    const unsigned char alphabet[] = {'a', 0x01, 0x7F, 0x80, 0x8F, 0xA9, 0xBF, 0xC0, 0xC3,
+    const unsigned char alphabet[] = {'a',  0x01, 0x7F, 0x80, 0x8F, 0xA9, 0xBF, 0xC0, 0xC3,
                                       0xE0, 0xE6, 0xED, 0xF0, 0xF4, 0xF5, 0xFF, 0x9F, 0x97};
     std::mt19937 random(20261221);
     for (int round = 0; round < 20000; ++round) {

@@ -59,9 +59,7 @@ struct KeysCase {
     std::size_t cursor;
 };
 
-std::ostream& operator<<(std::ostream& os, const KeysCase& testCase) {
-    return os << testCase.name;
-}
+std::ostream& operator<<(std::ostream& os, const KeysCase& testCase) { return os << testCase.name; }
 
 std::string nameOf(const testing::TestParamInfo<KeysCase>& info) { return info.param.name; }
 
@@ -71,10 +69,11 @@ protected:
 };
 
 TEST_P(KeysTest, LeaveThisLineAndCursor) {
+    const KeysCase& testCase = GetParam();
     Typist typist;
-    typist.type(GetParam().keys);
-    EXPECT_EQ(typist.editor.line(), GetParam().line);
-    EXPECT_EQ(typist.editor.cursor(), GetParam().cursor);
+    typist.type(testCase.keys);
+    EXPECT_EQ(typist.editor.line(), testCase.line);
+    EXPECT_EQ(typist.editor.cursor(), testCase.cursor);
 }
 
 // Earlier lines end in \r; the case is about the line being written last.
@@ -107,21 +106,39 @@ INSTANTIATE_TEST_SUITE_P(
         KeysCase{"CtrlUToTheStart", "abcdef"s + kLeft + kLeft + kLeft + "\x15", "def", 0},
         KeysCase{"CtrlWToWhiteSpace", "ab cd-ef  \x17", "ab ", 3},
         KeysCase{"AltBackspaceToAWordEdge", "ab cd-ef\x1b\x7f", "ab cd-", 6},
-        KeysCase{"AltD", "ab cd\x01\x1b" "d", " cd", 0},
+        KeysCase{"AltD",
+                 "ab cd\x01\x1b"
+                 "d",
+                 " cd", 0},
         KeysCase{"CtrlYPutsBackTheLastKill", "ab cd\x17\x01\x19", "cdab ", 2},
-        KeysCase{"CtrlYAfterCtrlK", "abc\x01\x0b" "x\x19\x19", "xabcabc", 7},
+        KeysCase{"CtrlYAfterCtrlK",
+                 "abc\x01\x0b"
+                 "x\x19\x19",
+                 "xabcabc", 7},
         KeysCase{"CtrlLeft", "ab cd ef\x1b[1;5DX", "ab cd Xef", 7},
         KeysCase{"AltLeft", "ab cd ef\x1b[1;3DX", "ab cd Xef", 7},
-        KeysCase{"AltB", "ab cd ef\x1b" "bX", "ab cd Xef", 7},
+        KeysCase{"AltB",
+                 "ab cd ef\x1b"
+                 "bX",
+                 "ab cd Xef", 7},
         KeysCase{"CtrlRight", "ab cd ef\x01\x1b[1;5CX", "abX cd ef", 3},
         KeysCase{"AltRight", "ab cd ef\x01\x1b[1;3CX", "abX cd ef", 3},
-        KeysCase{"AltF", "ab cd ef\x01\x1b" "fX", "abX cd ef", 3},
+        KeysCase{"AltF",
+                 "ab cd ef\x01\x1b"
+                 "fX",
+                 "abX cd ef", 3},
         KeysCase{"CtrlTSwapsAroundTheCursor", "abc"s + kLeft + "\x14", "acb", 3},
         KeysCase{"CtrlTAtTheEndSwapsTheLastTwo", "abc\x14", "acb", 3},
         KeysCase{"CtrlTOnOneCharacter", "a\x14", "a", 1},
         KeysCase{"CtrlTAtTheStart", "ab\x01\x14", "ab", 0},
-        KeysCase{"CtrlTSwapsCharactersNotBytes", "\xc3\xa9\xe6\x97\xa5\x14", "\xe6\x97\xa5\xc3\xa9", 5},
-        KeysCase{"CtrlVInsertsAControlByte", "a\x16\x01" "b", "a\x01" "b", 3},
+        KeysCase{"CtrlTSwapsCharactersNotBytes", "\xc3\xa9\xe6\x97\xa5\x14", "\xe6\x97\xa5\xc3\xa9",
+                 5},
+        KeysCase{"CtrlVInsertsAControlByte",
+                 "a\x16\x01"
+                 "b",
+                 "a\x01"
+                 "b",
+                 3},
         KeysCase{"CtrlVInsertsEsc", "\x16\x1b[D", "\x1b[D", 3},
         KeysCase{"CtrlVInsertsDel", "\x16\x7f", "\x7f", 1},
         KeysCase{"CtrlVInsertsNul", "a\x16\0b"s, "a\0b"s, 3},
@@ -129,14 +146,10 @@ INSTANTIATE_TEST_SUITE_P(
         KeysCase{"ControlKeysWithoutAUseDoNothing", "a\x07\x0f\x1c\0b"s, "ab", 2},
         KeysCase{"AltWithAnotherKeyDoesNothing", "a\x1bzb", "ab", 2},
         KeysCase{"EscThenAControlKeyIsThatKey", "ab\x1b\x01X", "Xab", 1},
-        KeysCase{"F1", "a\x1bOPb", "ab", 2},
-        KeysCase{"F5", "a\x1b[15~b", "ab", 2},
-        KeysCase{"F12", "a\x1b[24~b", "ab", 2},
-        KeysCase{"Insert", "a\x1b[2~b", "ab", 2},
-        KeysCase{"PageUp", "a\x1b[5~b", "ab", 2},
-        KeysCase{"PageDown", "a\x1b[6~b", "ab", 2},
-        KeysCase{"ShiftTab", "a\x1b[Zb", "ab", 2},
-        KeysCase{"ModifiedF1", "a\x1b[1;2Pb", "ab", 2},
+        KeysCase{"F1", "a\x1bOPb", "ab", 2}, KeysCase{"F5", "a\x1b[15~b", "ab", 2},
+        KeysCase{"F12", "a\x1b[24~b", "ab", 2}, KeysCase{"Insert", "a\x1b[2~b", "ab", 2},
+        KeysCase{"PageUp", "a\x1b[5~b", "ab", 2}, KeysCase{"PageDown", "a\x1b[6~b", "ab", 2},
+        KeysCase{"ShiftTab", "a\x1b[Zb", "ab", 2}, KeysCase{"ModifiedF1", "a\x1b[1;2Pb", "ab", 2},
         KeysCase{"PrivateParameters", "a\x1b[?1;2cb", "ab", 2},
         KeysCase{"IntermediateBytes", "a\x1b[1 qb", "ab", 2},
         KeysCase{"ParametersBeyondAnyLength", "a\x1b[" + std::string(1000, '9') + "~b", "ab", 2},
@@ -145,7 +158,11 @@ INSTANTIATE_TEST_SUITE_P(
         KeysCase{"Utf8BackspaceRemovesACharacter", "cl\xc3\xa9\x7f", "cl", 2},
         KeysCase{"Utf8LeftSkipsACharacter", "\xe6\x97\xa5\xe6\x9c\xac"s + kLeft + "x",
                  "\xe6\x97\xa5x\xe6\x9c\xac", 4},
-        KeysCase{"InvalidByteRemovedByOneBackspace", "a\xff" "b"s + kLeft + kBackspace, "ab", 1},
+        KeysCase{"InvalidByteRemovedByOneBackspace",
+                 "a\xff"
+                 "b"s +
+                     kLeft + kBackspace,
+                 "ab", 1},
         KeysCase{"TruncatedSequenceIsOneByte", "x\xc3y"s + kLeft + kBackspace, "xy", 1},
         KeysCase{"DeletingBetweenBytesJoinsThem", "\xc3X\xa9"s + kLeft + kBackspace, "\xc3\xa9", 2},
         KeysCase{"UpRecallsTheLastLine", "x 1\ry 2\r"s + kUp, "y 2", 3},
@@ -156,7 +173,10 @@ INSTANTIATE_TEST_SUITE_P(
         KeysCase{"BlankLinesAreNotKept", "x 1\r\r \t \r"s + kUp, "x 1", 3},
         KeysCase{"CtrlRFindsAsYouType", "apple 1\rbanana 2\rcherry 3\r"s + kCtrlR + "an",
                  "banana 2", 1},
-        KeysCase{"CtrlRAgainFindsAnOlderOne", "apple 1\rbanana 2\r\x12" "a\x12", "apple 1", 0},
+        KeysCase{"CtrlRAgainFindsAnOlderOne",
+                 "apple 1\rbanana 2\r\x12"
+                 "a\x12",
+                 "apple 1", 0},
         KeysCase{"CtrlRBackspaceLooksAfresh", "apple 1\rbanana 2\r\x12pp\x7f", "apple 1", 1},
         KeysCase{"CtrlRNothingFoundKeepsTheLine", "apple 1\rab\x12zz", "ab", 2},
         KeysCase{"CtrlGLeavesTheSearch", "apple 1\rab\x12pp\x07", "ab", 2},
@@ -182,7 +202,9 @@ TEST_F(LineEditorTest, BytesTypedApartJoinIntoOneCharacter) {
 
 TEST_F(LineEditorTest, CtrlREnterEntersTheLineFound) {
     Typist typist;
-    typist.type("apple 1\rbanana 2\r\x12" "app\r");
+    typist.type(
+        "apple 1\rbanana 2\r\x12"
+        "app\r");
     EXPECT_EQ(typist.lines.back(), "apple 1");
 }
 
@@ -211,7 +233,9 @@ TEST_F(LineEditorTest, CtrlDOnAnEmptyLineEndsTheInput) {
 
 TEST_F(LineEditorTest, CtrlLAsksForAClearScreenAndKeepsTheLine) {
     Typist typist;
-    typist.type("ab\x0c" "c");
+    typist.type(
+        "ab\x0c"
+        "c");
     EXPECT_EQ(typist.clears, 1);
     EXPECT_EQ(typist.editor.line(), "abc");
 }
@@ -239,9 +263,7 @@ struct DrawCase {
     std::string drawn;
 };
 
-std::ostream& operator<<(std::ostream& os, const DrawCase& testCase) {
-    return os << testCase.name;
-}
+std::ostream& operator<<(std::ostream& os, const DrawCase& testCase) { return os << testCase.name; }
 
 std::string drawNameOf(const testing::TestParamInfo<DrawCase>& info) { return info.param.name; }
 
@@ -251,9 +273,10 @@ protected:
 };
 
 TEST_P(DrawTest, DrawsExactlyThis) {
+    const DrawCase& testCase = GetParam();
     Typist typist;
-    typist.type(GetParam().keys);
-    EXPECT_EQ(typist.editor.draw(GetParam().lead, GetParam().width), GetParam().drawn);
+    typist.type(testCase.keys);
+    EXPECT_EQ(typist.editor.draw(testCase.lead, testCase.width), testCase.drawn);
 }
 
 const std::string kHundred(100, 'a');
@@ -280,16 +303,22 @@ INSTANTIATE_TEST_SUITE_P(
         DrawCase{"ControlBytesInCaretNotation", "", "a\x16\x01\x16\x1b\x16\x7f", 80,
                  "\ra^A^[^?\x1b[K\r\x1b[7C"},
         DrawCase{"NulAndTab", "", "\x16\0\t"s, 80, "\r^@^I\x1b[K\r\x1b[4C"},
-        DrawCase{"InvalidBytesVisibly", "", "a\xff" "b\xc3", 80, "\ra\\xffb\\xc3\x1b[K\r\x1b[10C"},
+        DrawCase{"InvalidBytesVisibly", "",
+                 "a\xff"
+                 "b\xc3",
+                 80, "\ra\\xffb\\xc3\x1b[K\r\x1b[10C"},
         DrawCase{"Utf8AsItIs", "", "cl\xc3\xa9", 80, "\rcl\xc3\xa9\x1b[K\r\x1b[3C"},
         DrawCase{"WideCharacters", "", "\xe6\x97\xa5\xe6\x9c\xac", 80,
                  "\r\xe6\x97\xa5\xe6\x9c\xac\x1b[K\r\x1b[4C"},
         DrawCase{"WideCharacterThatDoesNotFitIsLeftOut", "", "\xe6\x97\xa5\xe6\x9c\xac", 4,
                  "\r\xe6\x9c\xac\x1b[K\r\x1b[2C"},
         DrawCase{"C1ControlVisibly", "", "\xc2\x88", 80, "\r\\u0088\x1b[K\r\x1b[6C"},
-        DrawCase{"Search", "key? ", "banana 2\r\x12" "an", 80,
-                 "\rkey? (reverse-i-search)`an': banana 2\x1b[K\r\x1b[30C"},
-        DrawCase{"FailedSearch", "", "\x12z", 80, "\r(failed reverse-i-search)`z': \x1b[K\r\x1b[30C"}),
+        DrawCase{"Search", "key? ",
+                 "banana 2\r\x12"
+                 "an",
+                 80, "\rkey? (reverse-i-search)`an': banana 2\x1b[K\r\x1b[30C"},
+        DrawCase{"FailedSearch", "", "\x12z", 80,
+                 "\r(failed reverse-i-search)`z': \x1b[K\r\x1b[30C"}),
     drawNameOf);
 
 TEST_F(LineEditorTest, WithoutUtf8HighBytesAreDrawnOneByOne) {

@@ -3,9 +3,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
 
 void check(bool ok, const char* what) {
@@ -19,9 +21,8 @@ void execute(const std::vector<std::string>& command) {
     if (command.empty()) {
         argv.push_back(const_cast<char*>(SYMTAB_BINARY));
     }
-    for (const std::string& word : command) {
-        argv.push_back(const_cast<char*>(word.c_str()));
-    }
+    std::transform(command.begin(), command.end(), std::back_inserter(argv),
+                   [](const std::string& word) { return const_cast<char*>(word.c_str()); });
     argv.push_back(nullptr);
     ::execv(argv[0], argv.data());
     ::_exit(127);

@@ -1,10 +1,10 @@
-#include "checked_output.h"
-
 #include <gtest/gtest.h>
 
 #include <iostream>
 #include <sstream>
 #include <string>
+
+#include "checked_output.h"
 
 namespace {
 
@@ -55,9 +55,9 @@ struct FreshLineCase {
 
 TEST(FreshLineTest, AnErrorOnTheSameTerminalStartsOnALineOfItsOwn) {
     const FreshLineCase cases[] = {
-        {true, true, "key? ", true},        {true, true, "x:1, \n", false},
-        {true, false, "key? ", false},      {false, true, "key? ", false},
-        {false, false, "key? ", false},     {true, true, "", false},
+        {true, true, "key? ", true},    {true, true, "x:1, \n", false},
+        {true, false, "key? ", false},  {false, true, "key? ", false},
+        {false, false, "key? ", false}, {true, true, "", false},
     };
     std::ostringstream captured;
     std::streambuf* const savedBuffer = std::cout.rdbuf(captured.rdbuf());

@@ -200,7 +200,8 @@ TerminalSession::Row TerminalSession::row() const {
             continue;
         }
         wchar_t character = 0;
-        std::size_t length = std::mbrtowc(&character, bytes.data() + pos, bytes.size() - pos, &state);
+        std::size_t length =
+            std::mbrtowc(&character, bytes.data() + pos, bytes.size() - pos, &state);
         int width = 1;
         if (length == 0 || length > bytes.size() - pos) {
             length = 1;

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -55,9 +56,9 @@ testing::AssertionResult rowShows(TerminalSession& session, const std::string& t
     if (row.text == text && row.cursor == cursor) {
         return testing::AssertionSuccess();
     }
-    return testing::AssertionFailure() << "the row shows " << testing::PrintToString(row.text)
-                                       << " with the cursor at " << row.cursor << ", not "
-                                       << testing::PrintToString(text) << " at " << cursor;
+    return testing::AssertionFailure()
+           << "the row shows " << testing::PrintToString(row.text) << " with the cursor at "
+           << row.cursor << ", not " << testing::PrintToString(text) << " at " << cursor;
 }
 
 // Types keys once the line editor reads the terminal key by key, which it
@@ -158,12 +159,17 @@ TEST_P(LocaleTest, EveryByteTypedIsKept) {
         }
     };
     TerminalSession session(options);
-    ASSERT_TRUE(typed(session, "cl\xc3\xa9 1\r\xe6\x97\xa5\xe6\x9c\xac 2\ra\xff" "b 3\r"));
-    EXPECT_TRUE(shows(session, "Inserting key:val a\xff" "b:3"));
+    ASSERT_TRUE(typed(session,
+                      "cl\xc3\xa9 1\r\xe6\x97\xa5\xe6\x9c\xac 2\ra\xff"
+                      "b 3\r"));
+    EXPECT_TRUE(shows(session,
+                      "Inserting key:val a\xff"
+                      "b:3"));
     session.type("x\xc3y");
     EXPECT_TRUE(rowShows(session, "key? x\\xc3y", 11));
     session.type(" 4\r");
-    EXPECT_TRUE(shows(session, onTerminal("x\xc3y:4, a\xff" "b:3, \xe6\x97\xa5\xe6\x9c\xac:2, "
+    EXPECT_TRUE(shows(session, onTerminal("x\xc3y:4, a\xff"
+                                          "b:3, \xe6\x97\xa5\xe6\x9c\xac:2, "
                                           "cl\xc3\xa9:1, \n")));
 }
 
@@ -196,13 +202,37 @@ struct SequenceCase {
 // which are taken whole and insert nothing.
 TEST(TerminalTest, EscapeSequencesMoveOrAreTakenWhole) {
     const std::vector<SequenceCase> cases = {
-        {"b\x1b[1~" "a\x1b[4~" "c", "abc"}, {"b\x1b[7~" "a\x1b[8~" "c", "abc"},
-        {"b\x1bOH" "a\x1bOF" "c", "abc"},   {"b\x1b[H" "a\x1b[F" "c", "abc"},
-        {"b\x01" "a\x05" "c", "abc"},       {"xy\x1b[1;5D" "w\x05", "wxy"},
-        {"x\x1bOPy", "xy"},                  {"x\x1b[15~y", "xy"},
-        {"x\x1b[24~y", "xy"},                {"x\x1b[2~y", "xy"},
-        {"x\x1b[5~y", "xy"},                 {"x\x1b[6~y", "xy"},
-        {"x\x1b[Zy", "xy"},                  {"x\x1b[1;5Py", "xy"},
+        {"b\x1b[1~"
+         "a\x1b[4~"
+         "c",
+         "abc"},
+        {"b\x1b[7~"
+         "a\x1b[8~"
+         "c",
+         "abc"},
+        {"b\x1bOH"
+         "a\x1bOF"
+         "c",
+         "abc"},
+        {"b\x1b[H"
+         "a\x1b[F"
+         "c",
+         "abc"},
+        {"b\x01"
+         "a\x05"
+         "c",
+         "abc"},
+        {"xy\x1b[1;5D"
+         "w\x05",
+         "wxy"},
+        {"x\x1bOPy", "xy"},
+        {"x\x1b[15~y", "xy"},
+        {"x\x1b[24~y", "xy"},
+        {"x\x1b[2~y", "xy"},
+        {"x\x1b[5~y", "xy"},
+        {"x\x1b[6~y", "xy"},
+        {"x\x1b[Zy", "xy"},
+        {"x\x1b[1;5Py", "xy"},
     };
     TerminalSession session;
     ASSERT_TRUE(typed(session, ""));
@@ -210,14 +240,18 @@ TEST(TerminalTest, EscapeSequencesMoveOrAreTakenWhole) {
         // The number makes each key new.
         const std::string number = std::to_string(i);
         session.type(cases[i].keys + number + " 1\r");
-        EXPECT_TRUE(shows(session, onTerminal("Inserting key:val " + cases[i].key + number + ":1\n")))
+        EXPECT_TRUE(
+            shows(session, onTerminal("Inserting key:val " + cases[i].key + number + ":1\n")))
             << "case " << i;
     }
 }
 
 TEST(TerminalTest, ControlBytesInKeysAreShownInCaretNotation) {
     TerminalSession session;
-    ASSERT_TRUE(typed(session, "a\x16\x01" "b\x16\x1b" "c\x16\x7f 1\r"));
+    ASSERT_TRUE(typed(session,
+                      "a\x16\x01"
+                      "b\x16\x1b"
+                      "c\x16\x7f 1\r"));
     EXPECT_TRUE(shows(session, onTerminal("Inserting key:val a^Ab^[c^?:1\na^Ab^[c^?:1, \n"
                                           "testLinks() printing forward, then backward: "
                                           "a^Ab^[c^?:1, \n")));
@@ -244,7 +278,8 @@ TEST(TerminalTest, APairPastedWhileTheTableIsWrittenArrivesWhole) {
     const std::string key = patterned(9998);
     ASSERT_TRUE(typed(session, "k 1\r" + key + " 2\r"));
     EXPECT_TRUE(shows(session, onTerminal("Inserting key:val k:1\n")));
-    EXPECT_TRUE(shows(session, onTerminal("Inserting key:val " + key + ":2\n" + key + ":2, k:1, \n")));
+    EXPECT_TRUE(
+        shows(session, onTerminal("Inserting key:val " + key + ":2\n" + key + ":2, k:1, \n")));
 }
 
 // The processes whose parent is pid.
@@ -289,6 +324,11 @@ TEST(TerminalTest, AnIgnoredSigintChangesNothing) {
 }
 
 TEST(TerminalTest, CtrlZStopsWithThePersonsModesAndContinuingRedraws) {
+    // valgrind takes a stop signal for its client without stopping it.
+    const char* preloaded = std::getenv("LD_PRELOAD");
+    if (preloaded != nullptr && std::strstr(preloaded, "vgpreload") != nullptr) {
+        GTEST_SKIP() << "under valgrind, which does not stop a program on SIGTSTP";
+    }
     const termios modes = unusualModes();
     TerminalOptions options;
     options.modes = &modes;
@@ -320,7 +360,8 @@ TEST(TerminalTest, AStormOfResizesLeavesTheKeyExact) {
     const unsigned short widths[] = {1, 2, 3, 200, 0};
     for (int i = 0; i < 200; ++i) {
         session.resize(widths[i % 5]);
-        const std::string piece = i % 3 == 0 ? "\xe6\x97\xa5" : std::string(1, 'a' + i % 26);
+        const std::string piece =
+            i % 3 == 0 ? "\xe6\x97\xa5" : std::string(1, static_cast<char>('a' + i % 26));
         session.type(piece);
         key += piece;
     }
@@ -355,32 +396,30 @@ std::ostream& operator<<(std::ostream& os, const EndingCase& testCase) {
 class EndingTest : public testing::TestWithParam<EndingCase> {};
 
 TEST_P(EndingTest, LeavesTheModesAsTheyWere) {
+    const EndingCase& testCase = GetParam();
     const termios modes = unusualModes();
     TerminalOptions options;
     options.modes = &modes;
     TerminalSession session(options);
     ASSERT_TRUE(typed(session, "ab"));
     EXPECT_TRUE(rowShows(session, "key? ab", 7));
-    if (GetParam().signal != 0) {
-        ::kill(session.program(), GetParam().signal);
+    if (testCase.signal != 0) {
+        ::kill(session.program(), testCase.signal);
     }
-    session.type(GetParam().keys);
+    session.type(testCase.keys);
     const ExitStatus ending = session.finish(kPatienceToEnd);
-    EXPECT_EQ(ending.signal, GetParam().signal);
-    EXPECT_EQ(ending.exitCode, GetParam().signal == 0 ? 0 : -1);
+    EXPECT_EQ(ending.signal, testCase.signal);
+    EXPECT_EQ(ending.exitCode, testCase.signal == 0 ? 0 : -1);
     EXPECT_TRUE(sameModes(session.modesNow(), session.modesAtStart()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Endings, EndingTest,
-                         testing::Values(EndingCase{"EndOfInput", "\x01\x0b\x04", 0},
-                                         EndingCase{"CtrlC", "\x03", SIGINT},
-                                         EndingCase{"Sigint", "", SIGINT},
-                                         EndingCase{"Sigquit", "", SIGQUIT},
-                                         EndingCase{"Sigterm", "", SIGTERM},
-                                         EndingCase{"Sighup", "", SIGHUP}),
-                         [](const testing::TestParamInfo<EndingCase>& info) {
-                             return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Endings, EndingTest,
+    testing::Values(EndingCase{"EndOfInput", "\x01\x0b\x04", 0},
+                    EndingCase{"CtrlC", "\x03", SIGINT}, EndingCase{"Sigint", "", SIGINT},
+                    EndingCase{"Sigquit", "", SIGQUIT}, EndingCase{"Sigterm", "", SIGTERM},
+                    EndingCase{"Sighup", "", SIGHUP}),
+    [](const testing::TestParamInfo<EndingCase>& info) { return info.param.name; });
 
 TEST(TerminalTest, AnyTermButDumbGetsTheEditorWithoutAMessage) {
     TerminalOptions options;
