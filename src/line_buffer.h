@@ -17,9 +17,12 @@
 // it is written straight from where it is, so a huge key is never copied here.
 // The line is flushed once, at its newline.
 class LineBuffer {
+public:
     // A pipe's capacity: a table of a few thousand keys still writes each of
     // its lines in one piece.
     static constexpr std::size_t capacity = 65536;
+
+private:
     std::unique_ptr<char[]> data{new char[capacity]};
     std::size_t size = 0;
 

@@ -65,4 +65,29 @@ TEST_F(LineBufferTest, PiecesLongerThanTheBufferComeOutWhole) {
     EXPECT_EQ(captured.flushes, 2);
 }
 
+// A piece that would not fit sends out what the buffer holds first; at
+// every fill level near the end, what comes out must be exactly what went in.
+TEST_F(LineBufferTest, APieceAtTheEndOfAFullBufferComesOutExactly) {
+    const std::string pieces[] = {"", "twelve bytes", "seventeen bytes.."};
+    for (std::size_t fill = LineBuffer::capacity - 12; fill <= LineBuffer::capacity; ++fill) {
+        for (const std::string& piece : pieces) {
+            captured.str("");
+            const std::string filler(fill, 'f');
+            line.append(filler);
+            line.appendDecimal(INT32_MIN);
+            line.append(piece);
+            line.endLine();
+            ASSERT_EQ(captured.str(), filler + "-2147483648" + piece + "\n")
+                << "filled to " << fill << ", then " << piece.size() << " bytes";
+            captured.str("");
+            line.append(filler);
+            line.append(piece);
+            line.appendDecimal(INT32_MIN);
+            line.endLine();
+            ASSERT_EQ(captured.str(), filler + piece + "-2147483648\n")
+                << "filled to " << fill << ", then " << piece.size() << " bytes";
+        }
+    }
+}
+
 }  // namespace

@@ -12,6 +12,20 @@
 
 namespace {
 
+// Whether the compiler built the program, as these tests, with
+// AddressSanitizer: g++ says so with a macro, clang with a feature.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 constexpr rlim_t kKiB = 1024;
 constexpr rlim_t kMiB = 1024 * kKiB;
 
@@ -42,9 +56,10 @@ rlim_t startingLimit() {
 class OutOfMemoryTest : public testing::Test {
 protected:
     void SetUp() override {
-#ifdef SYMTAB_SANITIZE
-        GTEST_SKIP() << "the sanitizers' shadow memory cannot live under an address-space limit";
-#endif
+        if (kSanitized) {
+            GTEST_SKIP()
+                << "the sanitizers' shadow memory cannot live under an address-space limit";
+        }
     }
 
     // Runs `input` under `runs` limits, from the starting one up to `span`

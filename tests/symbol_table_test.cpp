@@ -31,18 +31,6 @@ std::string entriesWithCheckedLinks(SymbolTable& table) {
     return entries;
 }
 
-// A regular expression that matches exactly `text`.
-std::string exactly(std::string_view text) {
-    std::string pattern = "^";
-    for (const char c : text) {
-        if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) {
-            pattern += '\\';
-        }
-        pattern += c;
-    }
-    return pattern + '$';
-}
-
 class SymbolTableTest : public testing::Test {
 protected:
     void SetUp() override { savedBuffer = std::cout.rdbuf(captured.rdbuf()); }
@@ -166,8 +154,8 @@ TEST_F(SymbolTableTest, TestLinksAbortsWithStatusOneOnABrokenList) {
             table.testLinks();
         },
         testing::ExitedWithCode(1),
-        exactly("testLinks() printing forward, then backward: z:3, y:2, x:1, \n"
-                "testLinks(): Count did not return to zero... Abort!\n"));
+        testing::Eq("testLinks() printing forward, then backward: z:3, y:2, x:1, \n"
+                    "testLinks(): Count did not return to zero... Abort!\n"));
     // The destructor follows only next, so the broken prev needs no repair.
 }
 
