@@ -17,6 +17,11 @@ present() {
   fi
 }
 
+# installed PACKAGE: whether the Debian package is installed.
+installed() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
+}
+
 # require THING PACKAGE: dies unless THING is present, naming the Debian
 # package that brings it.
 require() {

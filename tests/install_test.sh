@@ -2,10 +2,10 @@
 # Installs the build into an empty prefix, then runs the installed program and
 # renders the installed manual page, which must give no warnings.
 set -euo pipefail
+source "$(dirname "$0")/../.ci/lib.sh"
 build=$1
-for tool in man groff; do
-  command -v "$tool" >/dev/null || { echo "install_test needs $tool: install man-db and groff-base"; exit 1; }
-done
+require man man-db
+require groff groff-base
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 
@@ -24,11 +24,11 @@ if [ "$output" != "$expected" ] || [ "$status" -ne 0 ]; then
 fi
 
 page=$(MANPATH="$prefix/share/man" man -w symtab)
-if [ "$page" != "$prefix/share/man/man1/symtab.1" ]; then
+if [ "$page" != "$prefix/share/man/man1/symtab.1.gz" ]; then
   echo "man found '$page' instead of the installed page"
   exit 1
 fi
-warnings=$(groff -man -Tutf8 -ww -z "$page" 2>&1)
+warnings=$(gzip -dc "$page" | groff -man -Tutf8 -ww -z 2>&1)
 if [ -n "$warnings" ]; then
   echo "the manual page renders with warnings:"
   echo "$warnings"
