@@ -2,7 +2,7 @@
 # Installs the build into an empty prefix, then runs the installed program and
 # renders the installed manual page, which must give no warnings.
 set -euo pipefail
-source "$(dirname "$0")/../.ci/lib.sh"
+source "$(dirname "$0")/lib.sh"
 build=$1
 require man man-db
 require groff groff-base
@@ -11,17 +11,7 @@ trap 'rm -rf "$prefix"' EXIT
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
-# The installed program must behave as the one built; the transcript tests
-# show what that is.
-input='x 1 y 2 x 3'
-status=0
-output=$(printf '%s' "$input" | "$prefix/bin/symtab") || status=$?
-expected=$(printf '%s' "$input" | "$build/symtab")
-if [ "$output" != "$expected" ] || [ "$status" -ne 0 ]; then
-  echo "installed symtab wrote (status $status):"
-  printf '%s\n' "$output"
-  exit 1
-fi
+expect_same_as_built "$prefix/bin/symtab" "$build"
 
 page=$(MANPATH="$prefix/share/man" man -w symtab)
 if [ "$page" != "$prefix/share/man/man1/symtab.1.gz" ]; then

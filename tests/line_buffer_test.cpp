@@ -69,23 +69,28 @@ TEST_F(LineBufferTest, PiecesLongerThanTheBufferComeOutWhole) {
 // every fill level near the end, what comes out must be exactly what went in.
 TEST_F(LineBufferTest, APieceAtTheEndOfAFullBufferComesOutExactly) {
     const std::string pieces[] = {"", "twelve bytes", "seventeen bytes.."};
+    const std::string lowest = std::to_string(INT32_MIN);
     for (std::size_t fill = LineBuffer::capacity - 12; fill <= LineBuffer::capacity; ++fill) {
+        const std::string filler(fill, 'f');
         for (const std::string& piece : pieces) {
-            captured.str("");
-            const std::string filler(fill, 'f');
-            line.append(filler);
-            line.appendDecimal(INT32_MIN);
-            line.append(piece);
-            line.endLine();
-            ASSERT_EQ(captured.str(), filler + "-2147483648" + piece + "\n")
-                << "filled to " << fill << ", then " << piece.size() << " bytes";
-            captured.str("");
-            line.append(filler);
-            line.append(piece);
-            line.appendDecimal(INT32_MIN);
-            line.endLine();
-            ASSERT_EQ(captured.str(), filler + piece + "-2147483648\n")
-                << "filled to " << fill << ", then " << piece.size() << " bytes";
+            // The number before the piece, then after it.
+            for (const bool numberFirst : {true, false}) {
+                captured.str("");
+                line.append(filler);
+                std::string expected = filler;
+                for (const bool number : {numberFirst, !numberFirst}) {
+                    if (number) {
+                        line.appendDecimal(INT32_MIN);
+                    } else {
+                        line.append(piece);
+                    }
+                    expected += number ? lowest : piece;
+                }
+                line.endLine();
+                expected += '\n';
+                ASSERT_EQ(captured.str(), expected)
+                    << "filled to " << fill << ", then " << piece.size() << " bytes";
+            }
         }
     }
 }

@@ -28,7 +28,11 @@ struct Typist {
     bool ended = false;
     int clears = 0;
 
-    explicit Typist(bool utf8 = true) : editor(utf8) { editor.begin(); }
+    // Widths of characters come from the locale's wcwidth.
+    explicit Typist(bool utf8 = true) : editor(utf8) {
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+        editor.begin();
+    }
 
     void type(std::string_view keys) {
         while (!keys.empty()) {
@@ -46,11 +50,6 @@ struct Typist {
     }
 };
 
-class LineEditorTest : public testing::Test {
-protected:
-    void SetUp() override { std::setlocale(LC_CTYPE, "C.UTF-8"); }
-};
-
 struct KeysCase {
     // cppcheck-suppress unusedStructMember ; read by nameOf
     std::string name;
@@ -61,12 +60,12 @@ struct KeysCase {
 
 std::ostream& operator<<(std::ostream& os, const KeysCase& testCase) { return os << testCase.name; }
 
-std::string nameOf(const testing::TestParamInfo<KeysCase>& info) { return info.param.name; }
+template <typename Case>
+std::string nameOf(const testing::TestParamInfo<Case>& info) {
+    return info.param.name;
+}
 
-class KeysTest : public testing::TestWithParam<KeysCase> {
-protected:
-    void SetUp() override { std::setlocale(LC_CTYPE, "C.UTF-8"); }
-};
+class KeysTest : public testing::TestWithParam<KeysCase> {};
 
 TEST_P(KeysTest, LeaveThisLineAndCursor) {
     const KeysCase& testCase = GetParam();
@@ -183,15 +182,15 @@ INSTANTIATE_TEST_SUITE_P(
         KeysCase{"ARightKeyEndsTheSearch", "apple 1\r\x12pp"s + kRight + "X", "apXple 1", 3},
         KeysCase{"AControlKeyEndsTheSearch", "apple 1\r\x12pp\x05X", "apple 1X", 8},
         KeysCase{"DownAfterASearch", "apple 1\rbanana 2\rab\x12pp"s + kDown, "banana 2", 8}),
-    nameOf);
+    nameOf<KeysCase>);
 
-TEST_F(LineEditorTest, EnterGivesTheWholeLineWhereverTheCursorIs) {
+TEST(LineEditorTest, EnterGivesTheWholeLineWhereverTheCursorIs) {
     Typist typist;
     typist.type("x 1"s + kLeft + kLeft + "\ry\n");
     EXPECT_EQ(typist.lines, (std::vector<std::string>{"x 1", "y"}));
 }
 
-TEST_F(LineEditorTest, BytesTypedApartJoinIntoOneCharacter) {
+TEST(LineEditorTest, BytesTypedApartJoinIntoOneCharacter) {
     Typist typist;
     typist.type("\xc3");
     typist.type("\xa9");
@@ -200,7 +199,7 @@ TEST_F(LineEditorTest, BytesTypedApartJoinIntoOneCharacter) {
     EXPECT_EQ(typist.editor.cursor(), 0u);
 }
 
-TEST_F(LineEditorTest, CtrlREnterEntersTheLineFound) {
+TEST(LineEditorTest, CtrlREnterEntersTheLineFound) {
     Typist typist;
     typist.type(
         "apple 1\rbanana 2\r\x12"
@@ -208,14 +207,14 @@ TEST_F(LineEditorTest, CtrlREnterEntersTheLineFound) {
     EXPECT_EQ(typist.lines.back(), "apple 1");
 }
 
-TEST_F(LineEditorTest, EditingARecalledLineLeavesTheLineKept) {
+TEST(LineEditorTest, EditingARecalledLineLeavesTheLineKept) {
     Typist typist;
     typist.type("x 1\r"s + kUp + kBackspace + "9\r");
     EXPECT_EQ(typist.lines, (std::vector<std::string>{"x 1", "x 9"}));
     EXPECT_EQ(typist.editor.entered(), (std::deque<std::string>{"x 1", "x 9"}));
 }
 
-TEST_F(LineEditorTest, HistoryKeepsTheLastThousandLines) {
+TEST(LineEditorTest, HistoryKeepsTheLastThousandLines) {
     Typist typist;
     for (int i = 0; i <= 1000; ++i) {
         typist.type(std::to_string(i) + "\r");
@@ -225,13 +224,13 @@ TEST_F(LineEditorTest, HistoryKeepsTheLastThousandLines) {
     EXPECT_EQ(typist.editor.entered().back(), "1000");
 }
 
-TEST_F(LineEditorTest, CtrlDOnAnEmptyLineEndsTheInput) {
+TEST(LineEditorTest, CtrlDOnAnEmptyLineEndsTheInput) {
     Typist typist;
     typist.type("a\x7f\x04");
     EXPECT_TRUE(typist.ended);
 }
 
-TEST_F(LineEditorTest, CtrlLAsksForAClearScreenAndKeepsTheLine) {
+TEST(LineEditorTest, CtrlLAsksForAClearScreenAndKeepsTheLine) {
     Typist typist;
     typist.type(
         "ab\x0c"
@@ -240,7 +239,7 @@ TEST_F(LineEditorTest, CtrlLAsksForAClearScreenAndKeepsTheLine) {
     EXPECT_EQ(typist.editor.line(), "abc");
 }
 
-TEST_F(LineEditorTest, WhatFollowsEnterIsLeftForTheNextLine) {
+TEST(LineEditorTest, WhatFollowsEnterIsLeftForTheNextLine) {
     LineEditor editor;
     editor.begin();
     LineEditor::Event event = LineEditor::Event::none;
@@ -248,7 +247,7 @@ TEST_F(LineEditorTest, WhatFollowsEnterIsLeftForTheNextLine) {
     EXPECT_EQ(event, LineEditor::Event::entered);
 }
 
-TEST_F(LineEditorTest, WithoutUtf8EveryByteIsACharacter) {
+TEST(LineEditorTest, WithoutUtf8EveryByteIsACharacter) {
     Typist typist(false);
     typist.type("\xc3\xa9\x7f");
     EXPECT_EQ(typist.editor.line(), "\xc3");
@@ -265,12 +264,7 @@ struct DrawCase {
 
 std::ostream& operator<<(std::ostream& os, const DrawCase& testCase) { return os << testCase.name; }
 
-std::string drawNameOf(const testing::TestParamInfo<DrawCase>& info) { return info.param.name; }
-
-class DrawTest : public testing::TestWithParam<DrawCase> {
-protected:
-    void SetUp() override { std::setlocale(LC_CTYPE, "C.UTF-8"); }
-};
+class DrawTest : public testing::TestWithParam<DrawCase> {};
 
 TEST_P(DrawTest, DrawsExactlyThis) {
     const DrawCase& testCase = GetParam();
@@ -319,9 +313,9 @@ INSTANTIATE_TEST_SUITE_P(
                  80, "\rkey? (reverse-i-search)`an': banana 2\x1b[K\r\x1b[30C"},
         DrawCase{"FailedSearch", "", "\x12z", 80,
                  "\r(failed reverse-i-search)`z': \x1b[K\r\x1b[30C"}),
-    drawNameOf);
+    nameOf<DrawCase>);
 
-TEST_F(LineEditorTest, WithoutUtf8HighBytesAreDrawnOneByOne) {
+TEST(LineEditorTest, WithoutUtf8HighBytesAreDrawnOneByOne) {
     Typist typist(false);
     typist.type("\xc3\xa9");
     EXPECT_EQ(typist.editor.draw("", 80), "\r\\xc3\\xa9\x1b[K\r\x1b[8C");

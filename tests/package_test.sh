@@ -3,7 +3,7 @@
 # depends on, unpacks it into an empty directory and runs the program it
 # holds. Nothing is installed on the machine.
 set -euo pipefail
-source "$(dirname "$0")/../.ci/lib.sh"
+source "$(dirname "$0")/lib.sh"
 build=$1
 require cpack cmake
 require dpkg-deb dpkg
@@ -36,13 +36,6 @@ done
 [ "$(dpkg-deb -f "$package" Section)" = utils ] || { echo "the package is not in utils"; exit 1; }
 
 dpkg-deb -x "$package" "$work/root"
-input='x 1 y 2 x 3'
-status=0
-output=$(printf '%s' "$input" | "$work/root/usr/bin/symtab") || status=$?
-expected=$(printf '%s' "$input" | "$build/symtab")
-if [ "$output" != "$expected" ] || [ "$status" -ne 0 ]; then
-  echo "the packaged symtab wrote (status $status):"
-  printf '%s\n' "$output"
-  exit 1
-fi
+expect_same_as_built "$work/root/usr/bin/symtab" "$build"
+
 echo "$(basename "$package") holds a working symtab and its manual page"
