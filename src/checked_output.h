@@ -59,29 +59,12 @@ class StandardOutput {
         shownSize += text.size();
     }
 
-public:
-    // Told once at start which of standard output and standard error are
-    // terminals.
-    void setTerminals(bool outputIsTerminal, bool errorIsTerminal) {
-        terminal = outputIsTerminal;
-        errorsOnTerminal = errorIsTerminal;
-    }
-
-    bool atTerminal() const { return terminal; }
-
-    // The program's text. At a terminal a control byte in it, which could
-    // only come from a key, is shown in caret notation (^A, ^[, ^?) instead of
-    // being sent: a key must not command the terminal. Elsewhere every byte
-    // is written as it is.
-    void write(std::string_view text) {
-        if (text.empty()) {
-            return;
-        }
-        midLine = text.back() != '\n';
-        if (!terminal) {
-            put(text);
-            return;
-        }
+    // At a terminal a control byte in the program's text, which could only
+    // come from a key, is shown in caret notation (^A, ^[, ^?) instead of
+    // being sent: a key must not command the terminal. Kept out of line, so
+    // that the way through write that pipes take stays small where the
+    // table's lines are assembled.
+    [[gnu::noinline]] void writeShown(std::string_view text) {
         std::size_t start = 0;
         for (std::size_t i = 0; i < text.size(); ++i) {
             const auto byte = static_cast<unsigned char>(text[i]);
@@ -93,6 +76,30 @@ public:
             }
         }
         putShown(text.substr(start));
+    }
+
+public:
+    // Told once at start which of standard output and standard error are
+    // terminals.
+    void setTerminals(bool outputIsTerminal, bool errorIsTerminal) {
+        terminal = outputIsTerminal;
+        errorsOnTerminal = errorIsTerminal;
+    }
+
+    bool atTerminal() const { return terminal; }
+
+    // The program's text: at a terminal as it is shown, elsewhere every byte
+    // as it is.
+    void write(std::string_view text) {
+        if (text.empty()) {
+            return;
+        }
+        midLine = text.back() != '\n';
+        if (terminal) {
+            writeShown(text);
+        } else {
+            put(text);
+        }
     }
 
     // Every line and every prompt is flushed as soon as it is written, so a

@@ -68,8 +68,10 @@ private:
     }
 
     // A line can hold a key and its value, or more; a line without a word
-    // brings the same prompt again.
-    bool readFromLines(const char* prompt, std::string& token) {
+    // brings the same prompt again. Out of line, as only a terminal comes
+    // here: the console's loop, which writes the table, stays as small as it
+    // is on pipes.
+    [[gnu::noinline]] bool readFromLines(const char* prompt, std::string& token) {
         while (!lineHoldsWord()) {
             if (!readLine(line)) {
                 return false;
