@@ -246,6 +246,10 @@ termios TerminalSession::modesNow() const {
     return modes;
 }
 
+void TerminalSession::setModes(const termios& modes) {
+    check(::tcsetattr(master, TCSANOW, &modes) == 0, "tcsetattr");
+}
+
 pid_t TerminalSession::program() const {
     const pid_t group = ::tcgetpgrp(master);
     return group > 0 ? group : pid;

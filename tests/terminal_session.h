@@ -72,6 +72,9 @@ public:
     // The modes of the terminal just before the program started, and now.
     const termios& modesAtStart() const { return startModes; }
     termios modesNow() const;
+    // Sets the terminal's modes, as a shell does for itself while a program
+    // is stopped.
+    void setModes(const termios& modes);
 
     // The program's process, and its process group, which the terminal
     // signals.

@@ -353,6 +353,27 @@ TEST(TerminalTest, CtrlZStopsWithThePersonsModesAndContinuingRedraws) {
     EXPECT_TRUE(shows(session, onTerminal("Inserting key:val abc:1\n")));
 }
 
+// A stop the program cannot see coming: meanwhile a shell puts its own modes
+// on the terminal, and continuing must take key-by-key mode again.
+TEST(TerminalTest, ContinuedAfterSigstopTheEditorTakesTheTerminalAgain) {
+    TerminalSession session;
+    ASSERT_TRUE(typed(session, "ab"));
+    EXPECT_TRUE(rowShows(session, "key? ab", 7));
+    const pid_t program = session.program();
+    ::kill(program, SIGSTOP);
+    const auto deadline = Clock::now() + kPatience;
+    while (!isStopped(program) && Clock::now() < deadline) {
+        ::usleep(1000);
+    }
+    ASSERT_TRUE(isStopped(program));
+    session.setModes(session.modesAtStart());
+    ::kill(program, SIGCONT);
+    ASSERT_TRUE(session.waitForKeyByKey(kPatience));
+    EXPECT_TRUE(shows(session, "\rkey? ab\x1b[K"));
+    session.type("c 1\r");
+    EXPECT_TRUE(shows(session, onTerminal("Inserting key:val abc:1\n")));
+}
+
 TEST(TerminalTest, AStormOfResizesLeavesTheKeyExact) {
     TerminalSession session;
     ASSERT_TRUE(typed(session, ""));
