@@ -323,6 +323,29 @@ TEST(TerminalTest, AnIgnoredSigintChangesNothing) {
     EXPECT_TRUE(shows(session, onTerminal("Inserting key:val d:2\n")));
 }
 
+// Whether pid stops within kPatience.
+bool stops(pid_t pid) {
+    const auto deadline = Clock::now() + kPatience;
+    while (!isStopped(pid) && Clock::now() < deadline) {
+        ::usleep(1000);
+    }
+    return isStopped(pid);
+}
+
+// Continued with "ab" typed: the editor reads key by key again, draws the
+// line again, and takes the rest of the pair.
+testing::AssertionResult editsTheLineAgain(TerminalSession& session) {
+    if (!session.waitForKeyByKey(kPatience)) {
+        return testing::AssertionFailure() << "the terminal is not key by key again";
+    }
+    testing::AssertionResult redrawn = shows(session, "\rkey? ab\x1b[K");
+    if (!redrawn) {
+        return redrawn;
+    }
+    session.type("c 1\r");
+    return shows(session, onTerminal("Inserting key:val abc:1\n"));
+}
+
 TEST(TerminalTest, CtrlZStopsWithThePersonsModesAndContinuingRedraws) {
     // valgrind takes a stop signal for its client without stopping it.
     const char* preloaded = std::getenv("LD_PRELOAD");
@@ -338,19 +361,10 @@ TEST(TerminalTest, CtrlZStopsWithThePersonsModesAndContinuingRedraws) {
     EXPECT_TRUE(rowShows(session, "key? ab", 7));
     const pid_t program = session.program();
     session.type("\x1a");
-    const auto deadline = Clock::now() + kPatience;
-    while (!isStopped(program) && Clock::now() < deadline) {
-        ::usleep(1000);
-    }
-    ASSERT_TRUE(isStopped(program));
+    ASSERT_TRUE(stops(program));
     EXPECT_TRUE(sameModes(session.modesNow(), session.modesAtStart()));
-    // What a shell shows meanwhile is gone from the row when the line is drawn again.
-    session.type("");
     ::kill(-program, SIGCONT);
-    ASSERT_TRUE(session.waitForKeyByKey(kPatience));
-    EXPECT_TRUE(shows(session, "\rkey? ab\x1b[K"));
-    session.type("c 1\r");
-    EXPECT_TRUE(shows(session, onTerminal("Inserting key:val abc:1\n")));
+    EXPECT_TRUE(editsTheLineAgain(session));
 }
 
 // A stop the program cannot see coming: meanwhile a shell puts its own modes
@@ -361,17 +375,10 @@ TEST(TerminalTest, ContinuedAfterSigstopTheEditorTakesTheTerminalAgain) {
     EXPECT_TRUE(rowShows(session, "key? ab", 7));
     const pid_t program = session.program();
     ::kill(program, SIGSTOP);
-    const auto deadline = Clock::now() + kPatience;
-    while (!isStopped(program) && Clock::now() < deadline) {
-        ::usleep(1000);
-    }
-    ASSERT_TRUE(isStopped(program));
+    ASSERT_TRUE(stops(program));
     session.setModes(session.modesAtStart());
     ::kill(program, SIGCONT);
-    ASSERT_TRUE(session.waitForKeyByKey(kPatience));
-    EXPECT_TRUE(shows(session, "\rkey? ab\x1b[K"));
-    session.type("c 1\r");
-    EXPECT_TRUE(shows(session, onTerminal("Inserting key:val abc:1\n")));
+    EXPECT_TRUE(editsTheLineAgain(session));
 }
 
 TEST(TerminalTest, AStormOfResizesLeavesTheKeyExact) {
