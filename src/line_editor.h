@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "glyph.h"
+#include "white_space.h"
 
 // The line editor's core: the keys a person types go in as bytes; the line,
 // the cursor, the history and what to draw for a window of a given width come
@@ -122,10 +123,6 @@ private:
     std::string beforeSearch;
     std::size_t pointBeforeSearch = 0;
 
-    static bool isWordSpace(unsigned char byte) {
-        return byte == ' ' || (byte >= '\t' && byte <= '\r');
-    }
-
     // Letters and digits, and every byte of a character beyond ASCII.
     static bool isWordByte(unsigned char byte) {
         return (byte >= '0' && byte <= '9') || (byte >= 'a' && byte <= 'z') ||
@@ -184,10 +181,10 @@ private:
 
     // Ctrl-W: the word before the cursor as far back as white space.
     std::size_t spacedWordStartBefore(std::size_t pos) const {
-        while (pos > 0 && isWordSpace(byteAt(text, pos - 1))) {
+        while (pos > 0 && isWordSpace(text[pos - 1])) {
             --pos;
         }
-        while (pos > 0 && !isWordSpace(byteAt(text, pos - 1))) {
+        while (pos > 0 && !isWordSpace(text[pos - 1])) {
             --pos;
         }
         return pos;
@@ -222,10 +219,33 @@ private:
         point = text.size();
     }
 
+    void recallOlder() {
+        if (recalled > 0) {
+            recall(recalled - 1);
+        }
+    }
+
+    void recallNewer() {
+        if (recalled < history.size()) {
+            recall(recalled + 1);
+        }
+    }
+
+    void backwardCharacter() {
+        if (point > 0) {
+            point = previous(point);
+        }
+    }
+
+    void forwardCharacter() {
+        if (point < text.size()) {
+            point = following(point);
+        }
+    }
+
     Event enter() {
         point = text.size();
-        if (std::any_of(text.begin(), text.end(),
-                        [](char c) { return !isWordSpace(static_cast<unsigned char>(c)); })) {
+        if (!std::all_of(text.begin(), text.end(), isWordSpace)) {
             if (history.size() == historyLimit) {
                 history.pop_front();
             }
@@ -260,9 +280,7 @@ private:
                 point = 0;
                 break;
             case 0x02:  // Ctrl-B
-                if (point > 0) {
-                    point = previous(point);
-                }
+                backwardCharacter();
                 break;
             case 0x04:  // Ctrl-D
                 if (text.empty()) {
@@ -274,9 +292,7 @@ private:
                 point = text.size();
                 break;
             case 0x06:  // Ctrl-F
-                if (point < text.size()) {
-                    point = following(point);
-                }
+                forwardCharacter();
                 break;
             case 0x08:  // Ctrl-H
             case 0x7F:  // Backspace
@@ -296,14 +312,10 @@ private:
             case 0x0C:  // Ctrl-L
                 return Event::clearScreen;
             case 0x0E:  // Ctrl-N
-                if (recalled < history.size()) {
-                    recall(recalled + 1);
-                }
+                recallNewer();
                 break;
             case 0x10:  // Ctrl-P
-                if (recalled > 0) {
-                    recall(recalled - 1);
-                }
+                recallOlder();
                 break;
             case 0x12:  // Ctrl-R
                 startSearch();
@@ -441,27 +453,23 @@ private:
         const bool byWord = modifier > 1 && ((modifier - 1) & 6) != 0;
         switch (final) {
             case 'A':
-                if (recalled > 0) {
-                    recall(recalled - 1);
-                }
+                recallOlder();
                 return;
             case 'B':
-                if (recalled < history.size()) {
-                    recall(recalled + 1);
-                }
+                recallNewer();
                 return;
             case 'C':
                 if (byWord) {
                     point = wordEndAfter(point);
-                } else if (point < text.size()) {
-                    point = following(point);
+                } else {
+                    forwardCharacter();
                 }
                 return;
             case 'D':
                 if (byWord) {
                     point = wordStartBefore(point);
-                } else if (point > 0) {
-                    point = previous(point);
+                } else {
+                    backwardCharacter();
                 }
                 return;
             case 'H':

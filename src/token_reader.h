@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "checked_output.h"
+#include "white_space.h"
 
 // Standard input as a series of words, each asked for with a prompt. A word
 // is read as the standard stream reads a string: white space before it is
@@ -42,9 +43,6 @@ private:
     LineReader readLine;
     std::string line;
     std::size_t next = 0;
-
-    // The white space of the standard stream's classic locale.
-    static bool isWordSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
     bool readFromStream(std::string& token) {
         int error = 0;
