@@ -476,7 +476,7 @@ TEST(TerminalTest, ATerminalThatGoesAwayIsAReadError) {
     session.hangUp();
     const ExitStatus ending = session.finish(kPatienceToEnd);
     char message[200] = {};
-    ::pread(errorFd, message, sizeof message - 1, 0);
+    EXPECT_GE(::pread(errorFd, message, sizeof message - 1, 0), 0);
     std::fclose(errors);
     EXPECT_STREQ(message, "symtab: read error: Input/output error\n");
     EXPECT_EQ(ending.exitCode, 1);
