@@ -57,6 +57,8 @@ ChildProcess::ChildProcess(int stdinFd, int stdoutFd, const std::function<void()
     pid = ::fork();
     check(pid >= 0, "fork");
     if (pid == 0) {
+        // A group of its own, which the test ends whole.
+        ::setpgid(0, 0);
         std::signal(SIGPIPE, SIG_DFL);
         if (!inherit(stdinFd, STDIN_FILENO) || !inherit(stdoutFd, STDOUT_FILENO) ||
             !inherit(errPipe[1], STDERR_FILENO)) {

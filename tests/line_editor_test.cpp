@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "screen.h"
+
 using namespace std::string_literals;
 
 namespace {
@@ -48,6 +50,11 @@ struct Typist {
             }
         }
     }
+};
+
+struct TerminalRow {
+    std::string text;
+    std::size_t cursor;
 };
 
 struct KeysCase {
@@ -184,6 +191,83 @@ INSTANTIATE_TEST_SUITE_P(
         KeysCase{"DownAfterASearch", "apple 1\rbanana 2\rab\x12pp"s + kDown, "banana 2", 8}),
     nameOf<KeysCase>);
 
+constexpr char kCtrlLeft[] = "\x1b[1;5D";
+constexpr char kCtrlRight[] = "\x1b[1;5C";
+constexpr char kAltB[] = "\x1b"
+                         "b";
+constexpr char kAltF[] = "\x1b"
+                         "f";
+constexpr char kAltD[] = "\x1b"
+                         "d";
+constexpr char kAltBackspace[] = "\x1b\x7f";
+// e, then U+0301, the combining acute accent.
+constexpr char kAccented[] = "e\xcc\x81";
+
+// Keys in sequences: motions that start at, cross and end at separators and
+// the ends of the line, motions over characters of every kind, each action
+// twice in a row, and every way out of Ctrl-R.
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, KeysTest,
+    testing::Values(
+        KeysCase{"LeftReachesTheStartFromOne", "a"s + kLeft + "X", "Xa", 1},
+        KeysCase{"LeftTwiceFromTwo", "ab"s + kLeft + kLeft + "X", "Xab", 1},
+        KeysCase{"RightTwiceOverUtf8", "\xc3\xa9\xe6\x97\xa5x\x01"s + kRight + kRight + "X",
+                 "\xc3\xa9\xe6\x97\xa5Xx", 6},
+        KeysCase{"RightOverAFourByteCharacter", "\xf0\x9f\x98\x80x\x01"s + kRight + "X",
+                 "\xf0\x9f\x98\x80Xx", 5},
+        KeysCase{"LeftOverAFourByteCharacter", "x\xf0\x9f\x98\x80"s + kLeft + "X",
+                 "xX\xf0\x9f\x98\x80", 2},
+        KeysCase{"RightOverAnInvalidByte", "\xff\xfe\x01"s + kRight + "X", "\xffX\xfe", 2},
+        KeysCase{"LeftOverATruncatedCharacterTakesAByte", "a\xe6\x97"s + kLeft + kLeft + "X",
+                 "aX\xe6\x97", 2},
+        KeysCase{"RightOverACombiningMark", "\x01"s + kAccented + "\x01" + kRight + kRight + "X",
+                 "e\xcc\x81X", 4},
+        KeysCase{"BackspaceOverAWideCharacter", "a\xe6\x97\xa5\x7f", "a", 1},
+        KeysCase{"DeleteOverAWideCharacter", "\xe6\x97\xa5" "a\x01\x1b[3~", "a", 0},
+        KeysCase{"AltBFromSeparators", "ab cd  "s + kAltB + "X", "ab Xcd  ", 4},
+        KeysCase{"AltBAtTheStartStays", "ab\x01"s + kAltB + "X", "Xab", 1},
+        KeysCase{"AltBTwiceCrossesPunctuation", "foo-bar baz"s + kAltB + kAltB + "X",
+                 "foo-Xbar baz", 5},
+        KeysCase{"CtrlLeftThriceReachesTheStart",
+                 "foo-bar baz"s + kCtrlLeft + kCtrlLeft + kCtrlLeft + "X", "Xfoo-bar baz", 1},
+        KeysCase{"AltFToTheEnd", "ab cd\x01"s + kAltF + kAltF + "X", "ab cdX", 6},
+        KeysCase{"AltFFromASeparator", "ab  cd\x01"s + kAltF + kAltF + "X", "ab  cdX", 7},
+        KeysCase{"AltFAtTheEndStays", "ab"s + kAltF + "X", "abX", 3},
+        KeysCase{"CtrlRightTwiceCrossesPunctuation",
+                 "foo-bar baz\x01"s + kCtrlRight + kCtrlRight + "X", "foo-barX baz", 8},
+        KeysCase{"AltFOverUtf8Words", "\xc3\xa9t\xc3\xa9 x\x01"s + kAltF + "X",
+                 "\xc3\xa9t\xc3\xa9X x", 6},
+        KeysCase{"AltDFromASeparator", "ab  cd ef\x01"s + kAltF + kAltD, "ab ef", 2},
+        KeysCase{"AltDTwice", "ab cd ef\x01"s + kAltD + kAltD, " ef", 0},
+        KeysCase{"AltBackspaceTwice", "ab cd-ef"s + kAltBackspace + kAltBackspace, "ab ", 3},
+        KeysCase{"AltBackspaceAtTheStart", "ab\x01"s + kAltBackspace, "ab", 0},
+        KeysCase{"CtrlWTwice", "ab cd ef\x17\x17", "ab ", 3},
+        KeysCase{"CtrlWAtTheStart", "ab\x01\x17", "ab", 0},
+        KeysCase{"CtrlKTwice", "abcd"s + kLeft + kLeft + "\x0b\x0b", "ab", 2},
+        KeysCase{"CtrlUTwice", "abcd"s + kLeft + "\x15\x15", "d", 0},
+        KeysCase{"CtrlTTwiceSwapsBack", "abc"s + kLeft + "\x14\x14", "abc", 3},
+        KeysCase{"BackspaceTwiceOverUtf8", "a\xc3\xa9\xe6\x97\xa5\x7f\x7f", "a", 1},
+        KeysCase{"CtrlYTwice", "ab\x15\x19\x19", "abab", 4},
+        KeysCase{"CtrlRTwice",
+                 "apple 1\rbanana 2\rcherry 3\r\x12"
+                 "a\x12",
+                 "apple 1", 0},
+        KeysCase{"CtrlRThriceStaysOnTheOldest",
+                 "apple 1\rbanana 2\r\x12"
+                 "a\x12\x12",
+                 "apple 1", 0},
+        KeysCase{"CtrlGThenTypingInserts", "apple 1\rab\x12pp\x07X", "abX", 3},
+        KeysCase{"CtrlGThenCtrlRSearchesAfresh", "apple 1\rab\x12pp\x07\x12"
+                                                 "a",
+                 "apple 1", 0},
+        KeysCase{"LeavingTheSearchByAnArrowKeepsTheDraft",
+                 "apple 1\rbanana 2\rab\x12pp"s + kRight + kDown + kDown, "ab", 2},
+        KeysCase{"LeavingTheSearchByAKeyKeepsTheDraft",
+                 "apple 1\rbanana 2\rab\x12pp\x05" + std::string(kDown) + kDown, "ab", 2},
+        KeysCase{"LeavingTheSearchByAltFMovesByWord", "apple pie\r\x12pp"s + kAltF + "X",
+                 "appleX pie", 6}),
+    nameOf<KeysCase>);
+
 TEST(LineEditorTest, EnterGivesTheWholeLineWhereverTheCursorIs) {
     Typist typist;
     typist.type("x 1"s + kLeft + kLeft + "\ry\n");
@@ -259,18 +343,31 @@ struct DrawCase {
     std::string lead;
     std::string keys;
     std::size_t width;
-    std::string drawn;
+    std::string row;  // as the screen then shows it
+    std::size_t cursor;
 };
 
 std::ostream& operator<<(std::ostream& os, const DrawCase& testCase) { return os << testCase.name; }
 
+// What a row drawn for `width` columns shows on a terminal of that width, over
+// a row that showed something else before.
+TerminalRow shownOnScreen(const std::string& drawn, std::size_t width) {
+    const std::size_t columns = width == 0 ? 80 : width;
+    Screen screen(1, columns);
+    screen.feed(std::string(columns - 1, '#') + drawn);
+    return {screen.row(0), screen.cursorColumn()};
+}
+
 class DrawTest : public testing::TestWithParam<DrawCase> {};
 
-TEST_P(DrawTest, DrawsExactlyThis) {
+TEST_P(DrawTest, ShowsThisRow) {
     const DrawCase& testCase = GetParam();
     Typist typist;
     typist.type(testCase.keys);
-    EXPECT_EQ(typist.editor.draw(testCase.lead, testCase.width), testCase.drawn);
+    const TerminalRow row = shownOnScreen(typist.editor.draw(testCase.lead, testCase.width),
+                                          testCase.width);
+    EXPECT_EQ(row.text, testCase.row);
+    EXPECT_EQ(row.cursor, testCase.cursor);
 }
 
 const std::string kHundred(100, 'a');
@@ -278,47 +375,59 @@ const std::string kHundred(100, 'a');
 INSTANTIATE_TEST_SUITE_P(
     Rows, DrawTest,
     testing::Values(
-        DrawCase{"LeadThenLine", "key? ", "ab", 80, "\rkey? ab\x1b[K\r\x1b[7C"},
-        DrawCase{"CursorInside", "key? ", "ab"s + kHome, 80, "\rkey? ab\x1b[K\r\x1b[5C"},
-        DrawCase{"BegunRow", "key? value ? ", "37", 80, "\rkey? value ? 37\x1b[K\r\x1b[15C"},
-        DrawCase{"NothingAtTheStart", "", "", 80, "\r\x1b[K\r"},
-        DrawCase{"UnknownWidthIsEighty", "", kHundred, 0,
-                 "\r" + std::string(79, 'a') + "\x1b[K\r\x1b[79C"},
-        DrawCase{"WidthOne", "key? ", "ab", 1, "\r\x1b[K\r"},
-        DrawCase{"WidthTwo", "key? ", "ab", 2, "\rb\x1b[K\r\x1b[1C"},
-        DrawCase{"WidthThree", "key? ", "ab", 3, "\rab\x1b[K\r\x1b[2C"},
-        DrawCase{"WidthThreeCursorAtTheLineStart", "key? ", "ab"s + kHome, 3,
-                 "\r? \x1b[K\r\x1b[2C"},
-        DrawCase{"LongLineEndsAtTheCursor", "key? ", kHundred, 20,
-                 "\r" + std::string(19, 'a') + "\x1b[K\r\x1b[19C"},
+        DrawCase{"LeadThenLine", "key? ", "ab", 80, "key? ab", 7},
+        DrawCase{"CursorInside", "key? ", "ab"s + kHome, 80, "key? ab", 5},
+        DrawCase{"BegunRow", "key? value ? ", "37", 80, "key? value ? 37", 15},
+        DrawCase{"NothingAtTheStart", "", "", 80, "", 0},
+        DrawCase{"UnknownWidthIsEighty", "", kHundred, 0, std::string(79, 'a'), 79},
+        DrawCase{"WidthOne", "key? ", "ab", 1, "", 0},
+        DrawCase{"WidthTwo", "key? ", "ab", 2, "b", 1},
+        DrawCase{"WidthThree", "key? ", "ab", 3, "ab", 2},
+        DrawCase{"WidthThreeCursorAtTheLineStart", "key? ", "ab"s + kHome, 3, "? ", 2},
+        DrawCase{"LongLineEndsAtTheCursor", "key? ", kHundred, 20, std::string(19, 'a'), 19},
         DrawCase{"LongLineFromTheStart", "key? ", kHundred + kHome, 20,
-                 "\rkey? " + std::string(14, 'a') + "\x1b[K\r\x1b[5C"},
-        DrawCase{"WidestWindow", "", "ab", 65535, "\rab\x1b[K\r\x1b[2C"},
-        DrawCase{"ControlBytesInCaretNotation", "", "a\x16\x01\x16\x1b\x16\x7f", 80,
-                 "\ra^A^[^?\x1b[K\r\x1b[7C"},
-        DrawCase{"NulAndTab", "", "\x16\0\t"s, 80, "\r^@^I\x1b[K\r\x1b[4C"},
+                 "key? " + std::string(14, 'a'), 5},
+        DrawCase{"WidestWindow", "", "ab", 65535, "ab", 2},
+        DrawCase{"ControlBytesInCaretNotation", "", "a\x16\x01\x16\x1b\x16\x7f", 80, "a^A^[^?", 7},
+        DrawCase{"NulAndTab", "", "\x16\0\t"s, 80, "^@^I", 4},
         DrawCase{"InvalidBytesVisibly", "",
                  "a\xff"
                  "b\xc3",
-                 80, "\ra\\xffb\\xc3\x1b[K\r\x1b[10C"},
-        DrawCase{"Utf8AsItIs", "", "cl\xc3\xa9", 80, "\rcl\xc3\xa9\x1b[K\r\x1b[3C"},
-        DrawCase{"WideCharacters", "", "\xe6\x97\xa5\xe6\x9c\xac", 80,
-                 "\r\xe6\x97\xa5\xe6\x9c\xac\x1b[K\r\x1b[4C"},
+                 80, "a\\xffb\\xc3", 10},
+        DrawCase{"Utf8AsItIs", "", "cl\xc3\xa9", 80, "cl\xc3\xa9", 3},
+        DrawCase{"WideCharacters", "", "\xe6\x97\xa5\xe6\x9c\xac", 80, "\xe6\x97\xa5\xe6\x9c\xac",
+                 4},
         DrawCase{"WideCharacterThatDoesNotFitIsLeftOut", "", "\xe6\x97\xa5\xe6\x9c\xac", 4,
-                 "\r\xe6\x9c\xac\x1b[K\r\x1b[2C"},
-        DrawCase{"C1ControlVisibly", "", "\xc2\x88", 80, "\r\\u0088\x1b[K\r\x1b[6C"},
+                 "\xe6\x9c\xac", 2},
+        DrawCase{"WideCharactersUpToTheLastColumn", "", "ab\xe6\x97\xa5\xe6\x9c\xac", 6,
+                 "b\xe6\x97\xa5\xe6\x9c\xac", 5},
+        DrawCase{"WideCharacterStopsBeforeTheLastColumn", "",
+                 "\xe6\x97\xa5\xe6\x9c\xac\xe6\x97\xa5\xe6\x9c\xac"s + kHome, 6,
+                 "\xe6\x97\xa5\xe6\x9c\xac", 0},
+        DrawCase{"CombiningMarkInTheLastColumnUsed", "", "abc"s + kAccented, 4,
+                 "bc"s + kAccented, 3},
+        DrawCase{"CombiningMarkAtTheRowsStart", "", "a"s + kAccented + "b", 3,
+                 kAccented + "b"s, 2},
+        DrawCase{"C1ControlVisibly", "", "\xc2\x88", 80, "\\u0088", 6},
+        DrawCase{"AstralUnprintableVisibly", "", "\xf0\x9f\xbf\xbe", 80, "\\U0001fffe", 10},
         DrawCase{"Search", "key? ",
                  "banana 2\r\x12"
                  "an",
-                 80, "\rkey? (reverse-i-search)`an': banana 2\x1b[K\r\x1b[30C"},
-        DrawCase{"FailedSearch", "", "\x12z", 80,
-                 "\r(failed reverse-i-search)`z': \x1b[K\r\x1b[30C"}),
+                 80, "key? (reverse-i-search)`an': banana 2", 30},
+        DrawCase{"SearchBackspaceRemovesACharacter", "",
+                 "a\xc3\xa9 1\r\x12"
+                 "a\xc3\xa9\x7f",
+                 80, "(reverse-i-search)`a': a\xc3\xa9 1", 23},
+        DrawCase{"CtrlGShowsTheLineWithoutTheSearch", "", "apple 1\rab\x12pp\x07", 80, "ab", 2},
+        DrawCase{"FailedSearch", "", "\x12z", 80, "(failed reverse-i-search)`z': ", 30}),
     nameOf<DrawCase>);
 
 TEST(LineEditorTest, WithoutUtf8HighBytesAreDrawnOneByOne) {
     Typist typist(false);
     typist.type("\xc3\xa9");
-    EXPECT_EQ(typist.editor.draw("", 80), "\r\\xc3\\xa9\x1b[K\r\x1b[8C");
+    const TerminalRow row = shownOnScreen(typist.editor.draw("", 80), 80);
+    EXPECT_EQ(row.text, "\\xc3\\xa9");
+    EXPECT_EQ(row.cursor, 8u);
 }
 
 }  // namespace

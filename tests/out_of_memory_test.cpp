@@ -126,7 +126,7 @@ TEST_F(OutOfMemoryTest, AKeyPastedAtATerminalIsStoredWholeOrTheRunEndsCleanly) {
             terminal.type(keys + "\x04");
         }
         const ExitStatus ending = terminal.finish(std::chrono::seconds(20));
-        screen = terminal.screen();
+        screen = terminal.written();
         modesKept = sameModes(terminal.modesNow(), terminal.modesAtStart());
         return ending;
     };

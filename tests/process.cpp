@@ -28,6 +28,13 @@ void execute(const std::vector<std::string>& command) {
     ::_exit(127);
 }
 
+// Every process that runs the program is the leader of a process group of
+// its own: ending the group ends whatever it started too.
+void killGroup(pid_t pid) {
+    ::kill(-pid, SIGKILL);
+    ::kill(pid, SIGKILL);
+}
+
 ExitStatus waitForExit(pid_t& pid, Clock::time_point deadline,
                        const std::function<void()>& meanwhile) {
     ExitStatus ending;
@@ -35,7 +42,7 @@ ExitStatus waitForExit(pid_t& pid, Clock::time_point deadline,
     while (::waitpid(pid, &status, WNOHANG) == 0) {
         if (Clock::now() >= deadline) {
             ending.timedOut = true;
-            ::kill(pid, SIGKILL);
+            killGroup(pid);
             ::waitpid(pid, &status, 0);
             break;
         }
@@ -53,7 +60,7 @@ ExitStatus waitForExit(pid_t& pid, Clock::time_point deadline,
 
 void killAndCollect(pid_t& pid) {
     if (pid > 0) {
-        ::kill(pid, SIGKILL);
+        killGroup(pid);
         ::waitpid(pid, nullptr, 0);
         pid = -1;
     }

@@ -28,11 +28,11 @@ void check(bool ok, const char* what);
 [[noreturn]] void execute(const std::vector<std::string>& command);
 
 // Waits until pid has ended, doing `meanwhile` between looks (it may return
-// at once); past the deadline kills it. pid is then -1.
+// at once); past the deadline kills it and its process group. pid is then -1.
 ExitStatus waitForExit(pid_t& pid, Clock::time_point deadline,
                        const std::function<void()>& meanwhile);
 
-// Kills pid, if it is still there, and collects it.
+// Kills pid and its process group, if they are still there, and collects it.
 void killAndCollect(pid_t& pid);
 
 #endif

@@ -7,11 +7,9 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <wchar.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -54,7 +52,8 @@ namespace {
 
 }  // namespace
 
-TerminalSession::TerminalSession(const TerminalOptions& options) {
+TerminalSession::TerminalSession(const TerminalOptions& options)
+    : display(24, options.columns) {
     // The child waits on this pipe until the test has read the modes it starts with.
     int go[2] = {-1, -1};
     check(::pipe(go) == 0, "pipe");
@@ -94,6 +93,12 @@ TerminalSession::TerminalSession(const TerminalOptions& options) {
 
 TerminalSession::~TerminalSession() {
     if (master >= 0) {
+        // A job runs in a process group of its own, the terminal's foreground
+        // one unless it is stopped; the session's own group is ended below.
+        const pid_t foreground = ::tcgetpgrp(master);
+        if (foreground > 0 && foreground != pid) {
+            ::kill(-foreground, SIGKILL);
+        }
         ::close(master);
     }
     killAndCollect(pid);
@@ -119,6 +124,8 @@ bool TerminalSession::pumpUntil(Clock::time_point deadline) {
         const ssize_t n = ::read(master, buffer, sizeof buffer);
         if (n > 0) {
             shown.append(buffer, static_cast<std::size_t>(n));
+            display.feed({buffer, static_cast<std::size_t>(n)});
+            answer();
             return true;
         }
         if (n < 0 && errno != EAGAIN && errno != EINTR) {
@@ -164,80 +171,40 @@ bool TerminalSession::waitForKeyByKey(std::chrono::milliseconds timeout) {
     return true;
 }
 
-TerminalSession::Row TerminalSession::row() const {
-    std::setlocale(LC_CTYPE, "C.UTF-8");
-    // Cells of the row, each holding the character drawn in it; a wide
-    // character leaves the cell after it empty.
-    std::vector<std::string> cells;
-    std::size_t column = 0;
-    const std::size_t lineStart = shown.rfind('\n');
-    const std::string_view bytes =
-        std::string_view(shown).substr(lineStart == std::string::npos ? 0 : lineStart + 1);
-    std::mbstate_t state{};
-    for (std::size_t pos = 0; pos < bytes.size();) {
-        if (bytes[pos] == '\r') {
-            column = 0;
-            ++pos;
-            continue;
+void TerminalSession::answer() {
+    std::string answers = display.takeAnswers();
+    for (std::string_view rest = answers; !rest.empty() && master >= 0;) {
+        const ssize_t n = ::write(master, rest.data(), rest.size());
+        if (n > 0) {
+            rest.remove_prefix(static_cast<std::size_t>(n));
+        } else if (n < 0 && errno != EINTR && errno != EAGAIN) {
+            break;
         }
-        if (bytes.substr(pos, 2) == "\x1b[") {
-            std::size_t end = pos + 2;
-            while (end < bytes.size() && (bytes[end] < 0x40 || bytes[end] > 0x7E)) {
-                ++end;
-            }
-            const std::string parameters(bytes.substr(pos + 2, end - pos - 2));
-            const char final = end < bytes.size() ? bytes[end] : '\0';
-            if (final == 'K') {
-                cells.resize(std::min(cells.size(), column));
-            } else if (final == 'C') {
-                column += parameters.empty() ? 1 : std::stoul(parameters);
-            } else if (final == 'J') {
-                cells.clear();
-            } else if (final == 'H') {
-                column = 0;
-            }
-            pos = end + 1;
-            continue;
-        }
-        wchar_t character = 0;
-        std::size_t length =
-            std::mbrtowc(&character, bytes.data() + pos, bytes.size() - pos, &state);
-        int width = 1;
-        if (length == 0 || length > bytes.size() - pos) {
-            length = 1;
-            state = {};
-        } else {
-            width = std::max(0, ::wcwidth(character));
-        }
-        if (cells.size() < column + 1) {
-            cells.resize(column + 1, " ");
-        }
-        cells[column] = std::string(bytes.substr(pos, length));
-        for (int extra = 1; extra < width; ++extra) {
-            if (cells.size() < column + 1 + static_cast<std::size_t>(extra)) {
-                cells.resize(column + 1 + static_cast<std::size_t>(extra));
-            }
-            cells[column + static_cast<std::size_t>(extra)].clear();
-        }
-        column += static_cast<std::size_t>(width);
-        pos += length;
     }
-    Row drawn;
-    for (const std::string& cell : cells) {
-        drawn.text += cell;
-    }
-    drawn.cursor = column;
-    return drawn;
 }
 
-bool TerminalSession::waitForRow(std::string_view text, std::chrono::milliseconds timeout) {
+TerminalSession::Row TerminalSession::row() const {
+    return {display.row(display.cursorRow()), display.cursorColumn()};
+}
+
+bool TerminalSession::waitForScreen(const std::function<bool(const Screen&)>& shown,
+                                    std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
-    while (row().text != text) {
+    while (!shown(display)) {
         if (!pumpUntil(deadline)) {
-            return false;
+            return shown(display);
         }
     }
     return true;
+}
+
+void TerminalSession::writeAsShell(std::string_view text) {
+    const int terminal = ::open(::ptsname(master), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    check(terminal >= 0, "open");
+    const bool written = ::write(terminal, text.data(), text.size()) ==
+                         static_cast<ssize_t>(text.size());
+    ::close(terminal);
+    check(written, "write");
 }
 
 termios TerminalSession::modesNow() const {
@@ -256,6 +223,9 @@ pid_t TerminalSession::program() const {
 }
 
 void TerminalSession::resize(unsigned short columns) {
+    // A window has at least one column; 0 tells the program only that the
+    // width is not known.
+    display.resize(24, std::max<unsigned short>(columns, 1));
     winsize size{};
     size.ws_row = 24;
     size.ws_col = columns;

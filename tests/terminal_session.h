@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "process.h"
+#include "screen.h"
 
 // How a session starts.
 struct TerminalOptions {
@@ -30,7 +31,8 @@ struct TerminalOptions {
 };
 
 // The real symtab binary on a pseudo-terminal of 24 rows, as a person at a
-// terminal runs it: TERM is xterm, no locale is set.
+// terminal runs it: TERM is xterm, no locale is set. What it writes is shown
+// on a terminal emulator's screen, which answers it as a terminal would.
 class TerminalSession {
 public:
     explicit TerminalSession(const TerminalOptions& options = {});
@@ -52,22 +54,28 @@ public:
     // for at most `timeout`; whether it came.
     bool waitFor(std::string_view text, std::chrono::milliseconds timeout);
 
-    // Everything the terminal has shown, and what it showed since the last
-    // wait found its text.
-    const std::string& screen() const { return shown; }
-    std::string sinceLastWait() const { return shown.substr(seen); }
+    // Every byte the program has written to the terminal.
+    const std::string& written() const { return shown; }
 
-    // The screen's current row as a person reads it: what the last line
-    // shows after every carriage return, erase and cursor move, and the
-    // column the cursor stands in.
+    // What the terminal shows.
+    const Screen& screen() const { return display; }
+
+    // The row the cursor stands on, as a person reads it, and the column
+    // the cursor stands in.
     struct Row {
         std::string text;
         std::size_t cursor = 0;
     };
     Row row() const;
 
-    // Waits until the row shows `text`, for at most `timeout`; whether it did.
-    bool waitForRow(std::string_view text, std::chrono::milliseconds timeout);
+    // Waits until the screen shows what `shown` accepts, for at most
+    // `timeout`; whether it did.
+    bool waitForScreen(const std::function<bool(const Screen&)>& shown,
+                       std::chrono::milliseconds timeout);
+
+    // Writes to the terminal as another program on it would, such as the
+    // shell that reports a job stopped.
+    void writeAsShell(std::string_view text);
 
     // The modes of the terminal just before the program started, and now.
     const termios& modesAtStart() const { return startModes; }
@@ -80,7 +88,8 @@ public:
     // signals.
     pid_t program() const;
 
-    // Changes the window's size; the terminal tells the program.
+    // Changes the window's size, the screen's first; the terminal tells the
+    // program.
     void resize(unsigned short columns);
 
     // Closes the terminal's other side, as when the terminal goes away.
@@ -94,9 +103,12 @@ private:
     // Reads what the terminal shows next; false when nothing came by the
     // deadline or the terminal has no more to show.
     bool pumpUntil(Clock::time_point deadline);
+    // Sends the program what the terminal answers it.
+    void answer();
 
     pid_t pid = -1;
     int master = -1;
+    Screen display;
     termios startModes{};
     std::string shown;
     std::size_t seen = 0;

@@ -44,21 +44,28 @@ testing::AssertionResult shows(TerminalSession& session, const std::string& text
         return testing::AssertionSuccess();
     }
     return testing::AssertionFailure()
-           << "waited for " << testing::PrintToString(text) << "\nthe terminal shows "
-           << testing::PrintToString(session.screen());
+           << "waited for " << testing::PrintToString(text) << " among the bytes written"
+           << "\nthe screen shows\n"
+           << session.screen().dump();
 }
 
 // What the row shows once the program has drawn it, and where the cursor is.
 testing::AssertionResult rowShows(TerminalSession& session, const std::string& text,
                                   std::size_t cursor) {
-    session.waitForRow(text, kPatience);
+    session.waitForScreen(
+        [&](const Screen& screen) {
+            return screen.row(screen.cursorRow()) == text && screen.cursorColumn() == cursor;
+        },
+        kPatience);
     const TerminalSession::Row row = session.row();
     if (row.text == text && row.cursor == cursor) {
         return testing::AssertionSuccess();
     }
     return testing::AssertionFailure()
            << "the row shows " << testing::PrintToString(row.text) << " with the cursor at "
-           << row.cursor << ", not " << testing::PrintToString(text) << " at " << cursor;
+           << row.cursor << ", not " << testing::PrintToString(text) << " at " << cursor
+           << "; the screen shows\n"
+           << session.screen().dump();
 }
 
 // Types keys once the line editor reads the terminal key by key, which it
@@ -332,18 +339,23 @@ bool stops(pid_t pid) {
     return isStopped(pid);
 }
 
-// Continued with "ab" typed: the editor reads key by key again, draws the
-// line again, and takes the rest of the pair.
+// What a shell writes when a job stops, which moves the cursor to a row of
+// its own.
+void reportStopped(TerminalSession& session) { session.writeAsShell("\r\n[1]+  Stopped\r\n"); }
+
+// Continued with "ab" typed after the shell's report: the editor reads key by
+// key again, draws the line again on the row the cursor is on, and takes the
+// rest of the pair.
 testing::AssertionResult editsTheLineAgain(TerminalSession& session) {
     if (!session.waitForKeyByKey(kPatience)) {
         return testing::AssertionFailure() << "the terminal is not key by key again";
     }
-    testing::AssertionResult redrawn = shows(session, "\rkey? ab\x1b[K");
+    testing::AssertionResult redrawn = rowShows(session, "key? ab", 7);
     if (!redrawn) {
         return redrawn;
     }
     session.type("c 1\r");
-    return shows(session, onTerminal("Inserting key:val abc:1\n"));
+    return shows(session, onTerminal("\nabc:1, \n"));
 }
 
 TEST(TerminalTest, CtrlZStopsWithThePersonsModesAndContinuingRedraws) {
@@ -360,11 +372,20 @@ TEST(TerminalTest, CtrlZStopsWithThePersonsModesAndContinuingRedraws) {
     ASSERT_TRUE(typed(session, "ab"));
     EXPECT_TRUE(rowShows(session, "key? ab", 7));
     const pid_t program = session.program();
-    session.type("\x1a");
-    ASSERT_TRUE(stops(program));
-    EXPECT_TRUE(sameModes(session.modesNow(), session.modesAtStart()));
-    ::kill(-program, SIGCONT);
-    EXPECT_TRUE(editsTheLineAgain(session));
+    // The second time as the first.
+    for (int stop = 0; stop < 2; ++stop) {
+        if (stop > 0) {
+            // Not in one burst with Ctrl-Z, which flushes the terminal's input.
+            session.type("ab");
+            EXPECT_TRUE(rowShows(session, "key? ab", 7));
+        }
+        session.type("\x1a");
+        ASSERT_TRUE(stops(program)) << "stop " << stop;
+        EXPECT_TRUE(sameModes(session.modesNow(), session.modesAtStart())) << "stop " << stop;
+        reportStopped(session);
+        ::kill(-program, SIGCONT);
+        EXPECT_TRUE(editsTheLineAgain(session)) << "stop " << stop;
+    }
 }
 
 // A stop the program cannot see coming: meanwhile a shell puts its own modes
@@ -377,6 +398,7 @@ TEST(TerminalTest, ContinuedAfterSigstopTheEditorTakesTheTerminalAgain) {
     ::kill(program, SIGSTOP);
     ASSERT_TRUE(stops(program));
     session.setModes(session.modesAtStart());
+    reportStopped(session);
     ::kill(program, SIGCONT);
     EXPECT_TRUE(editsTheLineAgain(session));
 }
@@ -403,10 +425,14 @@ TEST(TerminalTest, AStormOfResizesLeavesTheKeyExact) {
 TEST(TerminalTest, CtrlDOnAnEmptyLineWritesJustTheNewline) {
     TerminalSession session;
     EXPECT_TRUE(shows(session, onTerminal(kBanner) + "key? "));
+    EXPECT_TRUE(rowShows(session, "key? ", 5));
     ASSERT_TRUE(typed(session, "\x04"));
     const ExitStatus ending = session.finish(kPatienceToEnd);
-    const std::string drawnThenEnded = "\rkey? \x1b[K\r\x1b[5C\r\n";
-    EXPECT_EQ(session.sinceLastWait(), drawnThenEnded);
+    const Screen& screen = session.screen();
+    ASSERT_GT(screen.cursorRow(), 0u);
+    EXPECT_EQ(screen.row(screen.cursorRow() - 1), "key? ") << screen.dump();
+    EXPECT_EQ(screen.row(screen.cursorRow()), "");
+    EXPECT_EQ(screen.cursorColumn(), 0u);
     EXPECT_EQ(ending.exitCode, 0);
 }
 
@@ -455,7 +481,7 @@ TEST(TerminalTest, AnyTermButDumbGetsTheEditorWithoutAMessage) {
     TerminalSession session(options);
     ASSERT_TRUE(typed(session, "x 1\r"));
     EXPECT_TRUE(shows(session, onTerminal("Inserting key:val x:1\n")));
-    EXPECT_EQ(session.screen().find(onTerminal(kBanner)), 0u);
+    EXPECT_EQ(session.written().find(onTerminal(kBanner)), 0u);
 }
 
 // Under nohup, or when the shell's hang-up signal comes late, the program
@@ -490,9 +516,171 @@ TEST(TerminalTest, AnErrorAfterAPromptStartsOnAFreshLine) {
     TerminalSession session(options);
     ::close(directory);
     const ExitStatus ending = session.finish(kPatienceToEnd);
-    EXPECT_EQ(session.screen(),
+    EXPECT_EQ(session.written(),
               onTerminal(kBanner + "key? \nsymtab: read error: Is a directory\n"));
     EXPECT_EQ(ending.exitCode, 1);
 }
+
+// The row the cursor stands on, with the cursor in it, and the one above it.
+testing::AssertionResult rowsShow(TerminalSession& session, const std::string& above,
+                                  const std::string& text, std::size_t cursor) {
+    const auto shown = [&](const Screen& screen) {
+        const std::size_t row = screen.cursorRow();
+        return row > 0 && screen.row(row - 1) == above && screen.row(row) == text &&
+               screen.cursorColumn() == cursor;
+    };
+    if (session.waitForScreen(shown, kPatience)) {
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure()
+           << "waited for " << testing::PrintToString(above) << " above "
+           << testing::PrintToString(text) << " with the cursor at " << cursor
+           << "; the cursor is at " << session.screen().cursorColumn() << " and the screen shows\n"
+           << session.screen().dump();
+}
+
+TEST(TerminalTest, APastedLineIsShownWholeBeforeItsNewline) {
+    TerminalSession session;
+    ASSERT_TRUE(typed(session, "pasted-key-0123456789 5\r"));
+    EXPECT_TRUE(shows(session, "Inserting key:val pasted-key-0123456789:5"));
+    const Screen& screen = session.screen();
+    bool found = false;
+    for (std::size_t row = 0; row + 1 < screen.rows(); ++row) {
+        if (screen.row(row) == "key? pasted-key-0123456789 5") {
+            found = screen.row(row + 1) == "value ? Inserting key:val pasted-key-0123456789:5";
+        }
+    }
+    EXPECT_TRUE(found) << screen.dump();
+}
+
+TEST(TerminalTest, ALineOfSpacesAndTabsPromptsAgainOnTheNextRow) {
+    TerminalSession session;
+    EXPECT_TRUE(rowShows(session, "key? ", 5));
+    ASSERT_TRUE(typed(session, " \t \r"));
+    EXPECT_TRUE(rowsShow(session, "key?  ^I ", "key? ", 5));
+    session.type("k \t\r");
+    EXPECT_TRUE(rowsShow(session, "key? k ^I", "value ? ", 8));
+    session.type("4\r");
+    EXPECT_TRUE(shows(session, "Inserting key:val k:4"));
+}
+
+struct ResizeCase {
+    // cppcheck-suppress unusedStructMember ; read by the name printer
+    std::string name;
+    bool blockedAtStart;  // SIGWINCH blocked when the program starts
+};
+
+std::ostream& operator<<(std::ostream& os, const ResizeCase& testCase) {
+    return os << testCase.name;
+}
+
+class ResizeTest : public testing::TestWithParam<ResizeCase> {};
+
+// The terminal here cuts rows when it narrows: the row is drawn again for the
+// new width, and the whole line again when it widens.
+TEST_P(ResizeTest, TheRowIsDrawnAgainForTheNewWidth) {
+    TerminalOptions options;
+    if (GetParam().blockedAtStart) {
+        options.beforeExec = [] {
+            sigset_t resize;
+            sigemptyset(&resize);
+            sigaddset(&resize, SIGWINCH);
+            sigprocmask(SIG_BLOCK, &resize, nullptr);
+        };
+    }
+    TerminalSession session(options);
+    const std::string line = "abcdefghijklmnopqrstuvwxyz0123";
+    ASSERT_TRUE(typed(session, line));
+    EXPECT_TRUE(rowShows(session, "key? " + line, 35));
+    session.resize(20);
+    EXPECT_TRUE(rowShows(session, line.substr(11), 19));
+    session.resize(80);
+    EXPECT_TRUE(rowShows(session, "key? " + line, 35));
+    session.type("\x01");
+    session.resize(20);
+    EXPECT_TRUE(rowShows(session, "key? " + line.substr(0, 14), 5));
+    session.resize(80);
+    session.type("\x05 1\r");
+    EXPECT_TRUE(shows(session, "Inserting key:val " + line + ":1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ResizeTest,
+                         testing::Values(ResizeCase{"Delivered", false},
+                                         ResizeCase{"BlockedAtStart", true}),
+                         [](const testing::TestParamInfo<ResizeCase>& info) {
+                             return info.param.name;
+                         });
+
+struct NoEditorCase {
+    // cppcheck-suppress unusedStructMember ; read by the name printer
+    std::string name;
+    const char* term;  // null: unset
+    bool outputToFile;
+};
+
+std::ostream& operator<<(std::ostream& os, const NoEditorCase& testCase) {
+    return os << testCase.name;
+}
+
+class NoEditorTest : public testing::TestWithParam<NoEditorCase> {};
+
+// Without a terminal that can show the editor's drawing, the terminal keeps
+// the person's modes and its own line editing, which echoes what is typed.
+TEST_P(NoEditorTest, TheTerminalKeepsItsModesAndItsEcho) {
+    const NoEditorCase& testCase = GetParam();
+    std::FILE* output = std::tmpfile();
+    ASSERT_NE(output, nullptr);
+    const int outputFd = ::fileno(output);
+    TerminalOptions options;
+    options.beforeExec = [&testCase, outputFd] {
+        if (testCase.term == nullptr) {
+            ::unsetenv("TERM");
+        } else {
+            ::setenv("TERM", testCase.term, 1);
+        }
+        if (testCase.outputToFile) {
+            ::dup2(outputFd, STDOUT_FILENO);
+        }
+    };
+    TerminalSession session(options);
+    if (!testCase.outputToFile) {
+        // Typed before the prompt, the terminal's echo would come first.
+        EXPECT_TRUE(shows(session, "key? "));
+    }
+    session.type("x 1\r");
+    const std::string transcript = kBanner + cycle(inserted("x", "1"), "x:1, ", "x:1, ") + "key? ";
+    if (testCase.outputToFile) {
+        // The program has read the pair once its answer is in the file.
+        const auto deadline = Clock::now() + kPatience;
+        std::string written;
+        while (written.size() < transcript.size() && Clock::now() < deadline) {
+            char buffer[4096];
+            const ssize_t n = ::pread(outputFd, buffer, sizeof buffer, 0);
+            written.assign(buffer, n > 0 ? static_cast<std::size_t>(n) : 0);
+            ::usleep(1000);
+        }
+        EXPECT_EQ(written, transcript);
+        EXPECT_TRUE(rowsShow(session, "x 1", "", 0));
+    } else {
+        // The terminal's echo comes between the program's prompt and its answer.
+        EXPECT_TRUE(shows(session, "great!\r\nkey? "));
+        const Screen& screen = session.screen();
+        EXPECT_EQ(screen.row(3), "key? x 1") << screen.dump();
+        EXPECT_EQ(screen.row(4), "value ? Inserting key:val x:1");
+        EXPECT_TRUE(rowShows(session, "key? ", 5));
+    }
+    EXPECT_TRUE(sameModes(session.modesNow(), session.modesAtStart()));
+    session.type("\x04");
+    EXPECT_EQ(session.finish(kPatienceToEnd).exitCode, 0);
+    EXPECT_TRUE(sameModes(session.modesNow(), session.modesAtStart()));
+    std::fclose(output);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, NoEditorTest,
+    testing::Values(NoEditorCase{"TermDumb", "dumb", false}, NoEditorCase{"TermEmpty", "", false},
+                    NoEditorCase{"TermUnset", nullptr, false},
+                    NoEditorCase{"OutputToAFile", "xterm", true}),
+    [](const testing::TestParamInfo<NoEditorCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -1,0 +1,99 @@
+#include "screen.h"
+
+#include <vterm.h>
+
+#include <string>
+
+namespace {
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+}  // namespace
+
+Screen::Screen(std::size_t rows, std::size_t columns)
+    : terminal(vterm_new(static_cast<int>(rows), static_cast<int>(columns))),
+      screen(vterm_obtain_screen(terminal)),
+      height(rows) {
+    vterm_set_utf8(terminal, 1);
+    vterm_screen_reset(screen, 1);
+}
+
+Screen::~Screen() { vterm_free(terminal); }
+
+void Screen::feed(std::string_view bytes) {
+    vterm_input_write(terminal, bytes.data(), bytes.size());
+}
+
+std::string Screen::takeAnswers() {
+    std::string answers;
+    char buffer[256];
+    while (const std::size_t n = vterm_output_read(terminal, buffer, sizeof buffer)) {
+        answers.append(buffer, n);
+    }
+    return answers;
+}
+
+void Screen::resize(std::size_t rows, std::size_t columns) {
+    vterm_set_size(terminal, static_cast<int>(rows), static_cast<int>(columns));
+    height = rows;
+}
+
+std::string Screen::row(std::size_t row) const {
+    int rows = 0;
+    int columns = 0;
+    vterm_get_size(terminal, &rows, &columns);
+    std::string text;
+    std::size_t written = 0;  // the text's size up to its last written cell
+    VTermPos pos{static_cast<int>(row), 0};
+    while (pos.col < columns) {
+        VTermScreenCell cell{};
+        vterm_screen_get_cell(screen, pos, &cell);
+        if (cell.chars[0] == 0) {
+            text += ' ';
+        } else {
+            for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) {
+                appendUtf8(text, cell.chars[i]);
+            }
+            written = text.size();
+        }
+        pos.col += cell.width > 0 ? cell.width : 1;
+    }
+    text.resize(written);
+    return text;
+}
+
+std::size_t Screen::cursorRow() const {
+    VTermPos pos{};
+    vterm_state_get_cursorpos(vterm_obtain_state(terminal), &pos);
+    return static_cast<std::size_t>(pos.row);
+}
+
+std::size_t Screen::cursorColumn() const {
+    VTermPos pos{};
+    vterm_state_get_cursorpos(vterm_obtain_state(terminal), &pos);
+    return static_cast<std::size_t>(pos.col);
+}
+
+std::string Screen::dump() const {
+    std::string all;
+    for (std::size_t r = 0; r < height; ++r) {
+        all += std::to_string(r) + "|" + row(r) + "\n";
+    }
+    return all;
+}
