@@ -1,9 +1,11 @@
-// Feeds the line editor's core arbitrary keys and window widths, and checks
-// that every row it draws stays within the width, uses only the sequences it
-// may, and shows no byte that would command the terminal.
+// Feeds the line editor's core arbitrary keys and window widths that change
+// between keys, and checks that every row it draws stays within the width,
+// uses only the sequences it may, shows no byte that would command the
+// terminal, and puts the cursor after just what the line holds before it.
 
 #include <wchar.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstddef>
 #include <cstdint>
@@ -22,8 +24,9 @@ namespace {
 }
 
 // Reads a drawn row as a terminal would: "\r", text, "\x1b[K", "\r", and
-// optionally "\x1b[<n>C". Returns the column the cursor ends in.
-std::size_t checkRow(std::string_view drawn, std::size_t width) {
+// optionally "\x1b[<n>C". Returns the column the cursor ends in, and the text
+// in `shown`.
+std::size_t checkRow(std::string_view drawn, std::size_t width, std::string& shown) {
     const std::size_t usable = (width == 0 ? 80 : width) - 1;
     if (drawn.empty() || drawn[0] != '\r') {
         fail("no carriage return first", drawn);
@@ -72,40 +75,116 @@ std::size_t checkRow(std::string_view drawn, std::size_t width) {
     if (column == 0) {
         fail("cursor-forward by 0, which terminals take as 1", drawn);
     }
+    shown = text;
     return column;
+}
+
+// The line's bytes from `from` to `to` as the screen shows them.
+std::string shownPart(const std::string& line, std::size_t from, std::size_t to, bool utf8) {
+    std::string out;
+    for (std::size_t pos = from; pos < to;) {
+        const Glyph glyph = glyphAt(line, pos, utf8);
+        appendShown(out, line, pos, glyph);
+        pos += glyph.size;
+    }
+    return out;
+}
+
+bool endsWith(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+// What the row shows before the cursor's column must end what the line shows
+// before the cursor (or, behind a lead, the other way round), and what it shows
+// after must begin what the line shows from the cursor on. Marks of no width
+// at the cursor's column may belong to either side.
+void checkCursor(std::string_view drawn, const std::string& row, std::size_t column,
+                 const LineEditor& editor, bool utf8) {
+    const std::string& line = editor.line();
+    const std::string before = shownPart(line, 0, editor.cursor(), utf8);
+    const std::string after = shownPart(line, editor.cursor(), line.size(), utf8);
+    std::size_t cells = 0;
+    std::size_t split = 0;
+    std::mbstate_t state{};
+    const auto next = [&](std::size_t pos, int& columns) {
+        wchar_t character = 0;
+        const std::size_t length =
+            std::mbrtowc(&character, row.data() + pos, row.size() - pos, &state);
+        columns = ::wcwidth(character);
+        return length;
+    };
+    while (cells < column) {
+        if (split >= row.size()) {
+            fail("the cursor beyond the text", drawn);
+        }
+        int columns = 0;
+        split += next(split, columns);
+        cells += static_cast<std::size_t>(columns);
+    }
+    if (cells != column) {
+        fail("the cursor inside a wide character", drawn);
+    }
+    for (;;) {
+        const std::string_view left = std::string_view(row).substr(0, split);
+        const std::string_view right = std::string_view(row).substr(split);
+        if ((endsWith(before, left) || endsWith(left, before)) &&
+            std::string_view(after).substr(0, right.size()) == right) {
+            return;
+        }
+        int columns = 0;
+        const std::size_t length = split < row.size() ? next(split, columns) : 0;
+        if (length == 0 || columns != 0) {
+            fail("the cursor where the line's cursor is not", drawn);
+        }
+        split += length;
+    }
 }
 
 }  // namespace
 
-// The first two bytes are the window's width, the third says whether the
-// line is read as UTF-8, the rest are keys, drawn after every few. libFuzzer
-// calls the target by this name.
+// The first four bytes are two window widths, taken in turn as the window is
+// resized between keys, the fifth says whether the line is read as UTF-8, the
+// rest are keys, drawn after every few. libFuzzer calls the target by this
+// name.
 // NOLINTNEXTLINE(readability-identifier-naming)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::setlocale(LC_CTYPE, "C.UTF-8");
-    if (size < 3) {
+    if (size < 5) {
         return 0;
     }
-    const std::size_t width = static_cast<std::size_t>(data[0]) << 8 | data[1];
-    LineEditor editor((data[2] & 1) != 0);
+    const std::size_t widths[2] = {static_cast<std::size_t>(data[0]) << 8 | data[1],
+                                   static_cast<std::size_t>(data[2]) << 8 | data[3]};
+    const bool utf8 = (data[4] & 1) != 0;
+    LineEditor editor(utf8);
     editor.begin();
-    std::string_view keys(reinterpret_cast<const char*>(data) + 3, size - 3);
+    std::string_view keys(reinterpret_cast<const char*>(data) + 5, size - 5);
     const std::string lead = "key? value ? ";
-    while (!keys.empty()) {
+    for (std::size_t round = 0; !keys.empty(); ++round) {
         // Pieces of 1 to 8 keys, as reads from a terminal come.
-        const std::size_t piece = std::min<std::size_t>(keys.size(), 1 + keys.size() % 8);
+        std::string piece(keys.substr(0, std::min<std::size_t>(keys.size(), 1 + keys.size() % 8)));
+        // Ctrl-W, Ctrl-Y, Ctrl-Y doubles the line: a long line yanks no more,
+        // so that memory stays within the fuzzer's limit.
+        if (editor.line().size() > 16384) {
+            std::replace(piece.begin(), piece.end(), '\x19', 'y');
+        }
         LineEditor::Event event = LineEditor::Event::none;
-        const std::size_t taken = editor.feed(keys.substr(0, piece), event);
-        if (taken == 0 || taken > piece) {
+        const std::size_t taken = editor.feed(piece, event);
+        if (taken == 0 || taken > piece.size()) {
             std::abort();
         }
         keys.remove_prefix(taken);
         if (editor.cursor() > editor.line().size() ||
-            !isGlyphBoundary(editor.line(), editor.cursor(), (data[2] & 1) != 0)) {
+            !isGlyphBoundary(editor.line(), editor.cursor(), utf8)) {
             std::abort();
         }
-        checkRow(editor.draw(lead, width), width);
-        checkRow(editor.draw(std::string_view(lead).substr(0, keys.size() % 14), width), width);
+        const std::size_t width = widths[round % 2];
+        for (const std::size_t leadSize : {lead.size(), keys.size() % 14}) {
+            const std::string drawn =
+                editor.draw(std::string_view(lead).substr(0, leadSize), width);
+            std::string row;
+            const std::size_t column = checkRow(drawn, width, row);
+            checkCursor(drawn, row, column, editor, utf8);
+        }
         if (event == LineEditor::Event::entered || event == LineEditor::Event::endOfInput) {
             editor.takeLine();
             editor.begin();

@@ -47,13 +47,13 @@ class StandardOutput {
             shownSize = 0;
             text.remove_prefix(newline + 1);
         }
+        // The row before an answer is at most "key? value ? "; past the limit
+        // only the newest text is kept, which is all a redraw could show.
         if (text.size() >= shownLimit) {
             text.remove_prefix(text.size() - shownLimit);
             shownSize = 0;
         } else if (shownSize + text.size() > shownLimit) {
-            const std::size_t drop = shownSize + text.size() - shownLimit;
-            std::memmove(shown, shown + drop, shownSize - drop);
-            shownSize -= drop;
+            shownSize = 0;
         }
         std::memcpy(shown + shownSize, text.data(), text.size());
         shownSize += text.size();
@@ -116,9 +116,10 @@ public:
         flush();
     }
 
-    // What the line editor draws over the current row: terminal sequences,
-    // sent as they are, which change nothing of what the row is known to show.
-    void draw(std::string_view sequence) {
+    // Writes what the line editor draws over the current row, terminal
+    // sequences and all, as it is, and flushes it; what the row is known to
+    // show before the line stays as it was.
+    void writeAsIs(std::string_view sequence) {
         put(sequence);
         flush();
     }

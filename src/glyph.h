@@ -72,12 +72,9 @@ inline std::size_t utf8SequenceAt(std::string_view text, std::size_t pos, char32
 
 // The columns a printable character takes, or -1 when the terminal would not
 // print it (C1 controls, unassigned code points).
-inline int printedWidth(char32_t codePoint) {
-    if (codePoint > static_cast<char32_t>(WCHAR_MAX)) {
-        return -1;
-    }
-    return ::wcwidth(static_cast<wchar_t>(codePoint));
-}
+// Every code point fits: the decoder yields none above U+10FFFF.
+static_assert(WCHAR_MAX >= 0x10FFFF, "wchar_t holds every code point");
+inline int printedWidth(char32_t codePoint) { return ::wcwidth(static_cast<wchar_t>(codePoint)); }
 
 // The glyph that starts at pos, which must be a glyph boundary before the end.
 inline Glyph glyphAt(std::string_view text, std::size_t pos, bool utf8) {

@@ -25,9 +25,8 @@ termios personModes;
 termios editorModes;
 struct sigaction stopAction;
 
-// Set by the handlers, taken by the editor at its next safe point.
+// Set by the resize handler, taken by the editor at its next safe point.
 volatile std::sig_atomic_t resized = 0;
-volatile std::sig_atomic_t resumed = 0;
 
 void applyModes(const termios& modes) {
     while (tcsetattr(STDIN_FILENO, TCSANOW, &modes) != 0 && errno == EINTR) {
@@ -61,7 +60,6 @@ void onStop(int /*signo*/) {
     sigprocmask(SIG_UNBLOCK, &stop, nullptr);
     sigaction(SIGTSTP, &stopAction, nullptr);
     applyModes(editorModes);
-    resumed = 1;
     errno = saved;
 }
 
@@ -69,7 +67,6 @@ void onStop(int /*signo*/) {
 void onContinue(int /*signo*/) {
     const int saved = errno;
     applyModes(editorModes);
-    resumed = 1;
     errno = saved;
 }
 
@@ -88,11 +85,11 @@ bool isDefault(int signo) {
     return sigaction(signo, nullptr, &current) == 0 && current.sa_handler == SIG_DFL;
 }
 
-// Whether lines are read as UTF-8, with each character's width from the
-// locale. A locale of C, POSIX or none says nothing of bytes above 127, and
-// UTF-8 is then the likeliest reading; any other encoding but UTF-8 is shown
-// a byte at a time.
-bool linesAreUtf8() {
+// Sets the locale from which each character takes its width, and says
+// whether lines are read as UTF-8. A locale of C, POSIX or none says nothing
+// of bytes above 127, and UTF-8 is then the likeliest reading; any other
+// encoding but UTF-8 is shown a byte at a time.
+bool setLocaleForLines() {
     const char* name = std::setlocale(LC_CTYPE, "");
     if (name == nullptr || std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0) {
         if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) {
@@ -125,7 +122,7 @@ class Terminal {
     // and continue signals in, which are held back everywhere else.
     sigset_t waitMask;
 
-    void drawLine() { standardOutput.draw(editor.draw(standardOutput.currentRow(), width)); }
+    void drawLine() { standardOutput.writeAsIs(editor.draw(standardOutput.currentRow(), width)); }
 
     // Waits until input can be read; false when a signal came first.
     bool waitForInput() {
@@ -165,23 +162,15 @@ public:
 
     bool readLine(std::string& line) {
         editor.begin();
-        bool redraw = true;
         for (;;) {
             if (resized != 0) {
                 resized = 0;
                 width = windowWidth();
-                redraw = true;
-            }
-            if (resumed != 0) {
-                resumed = 0;
-                redraw = true;
             }
             if (inputStart == inputEnd) {
-                // Drawn once all that came at once has been taken.
-                if (redraw) {
-                    drawLine();
-                    redraw = false;
-                }
+                // Drawn once all that came at once has been taken, and again
+                // after a signal: a resize, or a continue after a stop.
+                drawLine();
                 if (!waitForInput()) {
                     continue;
                 }
@@ -189,7 +178,6 @@ public:
             }
             LineEditor::Event event = LineEditor::Event::none;
             inputStart += editor.feed({input + inputStart, inputEnd - inputStart}, event);
-            redraw = true;
             switch (event) {
                 case LineEditor::Event::entered:
                     drawLine();
@@ -199,7 +187,7 @@ public:
                 case LineEditor::Event::endOfInput:
                     return false;
                 case LineEditor::Event::clearScreen:
-                    standardOutput.draw("\x1b[H\x1b[2J");
+                    standardOutput.writeAsIs("\x1b[H\x1b[2J");
                     break;
                 case LineEditor::Event::none:
                     break;
@@ -244,7 +232,7 @@ bool startLineEditing() {
     sigprocmask(SIG_BLOCK, &held, &waitMask);
     sigdelset(&waitMask, SIGWINCH);
     sigdelset(&waitMask, SIGCONT);
-    terminal.emplace(linesAreUtf8(), waitMask);
+    terminal.emplace(setLocaleForLines(), waitMask);
 
     // A signal that the caller ignores, as under nohup, stays ignored.
     for (const int signo : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) {

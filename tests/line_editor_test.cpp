@@ -193,12 +193,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 constexpr char kCtrlLeft[] = "\x1b[1;5D";
 constexpr char kCtrlRight[] = "\x1b[1;5C";
-constexpr char kAltB[] = "\x1b"
-                         "b";
-constexpr char kAltF[] = "\x1b"
-                         "f";
-constexpr char kAltD[] = "\x1b"
-                         "d";
+constexpr char kAltB[] =
+    "\x1b"
+    "b";
+constexpr char kAltF[] =
+    "\x1b"
+    "f";
+constexpr char kAltD[] =
+    "\x1b"
+    "d";
 constexpr char kAltBackspace[] = "\x1b\x7f";
 // e, then U+0301, the combining acute accent.
 constexpr char kAccented[] = "e\xcc\x81";
@@ -223,7 +226,10 @@ INSTANTIATE_TEST_SUITE_P(
         KeysCase{"RightOverACombiningMark", "\x01"s + kAccented + "\x01" + kRight + kRight + "X",
                  "e\xcc\x81X", 4},
         KeysCase{"BackspaceOverAWideCharacter", "a\xe6\x97\xa5\x7f", "a", 1},
-        KeysCase{"DeleteOverAWideCharacter", "\xe6\x97\xa5" "a\x01\x1b[3~", "a", 0},
+        KeysCase{"DeleteOverAWideCharacter",
+                 "\xe6\x97\xa5"
+                 "a\x01\x1b[3~",
+                 "a", 0},
         KeysCase{"AltBFromSeparators", "ab cd  "s + kAltB + "X", "ab Xcd  ", 4},
         KeysCase{"AltBAtTheStartStays", "ab\x01"s + kAltB + "X", "Xab", 1},
         KeysCase{"AltBTwiceCrossesPunctuation", "foo-bar baz"s + kAltB + kAltB + "X",
@@ -257,8 +263,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "a\x12\x12",
                  "apple 1", 0},
         KeysCase{"CtrlGThenTypingInserts", "apple 1\rab\x12pp\x07X", "abX", 3},
-        KeysCase{"CtrlGThenCtrlRSearchesAfresh", "apple 1\rab\x12pp\x07\x12"
-                                                 "a",
+        KeysCase{"CtrlGThenCtrlRSearchesAfresh",
+                 "apple 1\rab\x12pp\x07\x12"
+                 "a",
                  "apple 1", 0},
         KeysCase{"LeavingTheSearchByAnArrowKeepsTheDraft",
                  "apple 1\rbanana 2\rab\x12pp"s + kRight + kDown + kDown, "ab", 2},
@@ -364,8 +371,8 @@ TEST_P(DrawTest, ShowsThisRow) {
     const DrawCase& testCase = GetParam();
     Typist typist;
     typist.type(testCase.keys);
-    const TerminalRow row = shownOnScreen(typist.editor.draw(testCase.lead, testCase.width),
-                                          testCase.width);
+    const TerminalRow row =
+        shownOnScreen(typist.editor.draw(testCase.lead, testCase.width), testCase.width);
     EXPECT_EQ(row.text, testCase.row);
     EXPECT_EQ(row.cursor, testCase.cursor);
 }
@@ -404,10 +411,9 @@ INSTANTIATE_TEST_SUITE_P(
         DrawCase{"WideCharacterStopsBeforeTheLastColumn", "",
                  "\xe6\x97\xa5\xe6\x9c\xac\xe6\x97\xa5\xe6\x9c\xac"s + kHome, 6,
                  "\xe6\x97\xa5\xe6\x9c\xac", 0},
-        DrawCase{"CombiningMarkInTheLastColumnUsed", "", "abc"s + kAccented, 4,
-                 "bc"s + kAccented, 3},
-        DrawCase{"CombiningMarkAtTheRowsStart", "", "a"s + kAccented + "b", 3,
-                 kAccented + "b"s, 2},
+        DrawCase{"CombiningMarkInTheLastColumnUsed", "", "abc"s + kAccented, 4, "bc"s + kAccented,
+                 3},
+        DrawCase{"CombiningMarkAtTheRowsStart", "", "a"s + kAccented + "b", 3, kAccented + "b"s, 2},
         DrawCase{"C1ControlVisibly", "", "\xc2\x88", 80, "\\u0088", 6},
         DrawCase{"AstralUnprintableVisibly", "", "\xf0\x9f\xbf\xbe", 80, "\\U0001fffe", 10},
         DrawCase{"Search", "key? ",

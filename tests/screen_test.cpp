@@ -36,14 +36,16 @@ TEST_P(WidthTest, TheEmulatorAndTheCLibraryAgree) {
     EXPECT_EQ(screen.row(0), "x" + testCase.character);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Characters, WidthTest,
-    testing::Values(WidthCase{"Ascii", "a", U'a'}, WidthCase{"Latin", "\xc3\xa9", U'\u00e9'},
-                    WidthCase{"CombiningAcute", "\xcc\x81", U'\u0301'},
-                    WidthCase{"Cjk", "\xe6\x97\xa5", U'\u65e5'},
-                    WidthCase{"CjkOther", "\xe6\x9c\xac", U'\u672c'},
-                    WidthCase{"Emoji", "\xf0\x9f\x98\x80", U'\U0001f600'}),
-    [](const testing::TestParamInfo<WidthCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Characters, WidthTest,
+                         testing::Values(WidthCase{"Ascii", "a", U'a'},
+                                         WidthCase{"Latin", "\xc3\xa9", U'\u00e9'},
+                                         WidthCase{"CombiningAcute", "\xcc\x81", U'\u0301'},
+                                         WidthCase{"Cjk", "\xe6\x97\xa5", U'\u65e5'},
+                                         WidthCase{"CjkOther", "\xe6\x9c\xac", U'\u672c'},
+                                         WidthCase{"Emoji", "\xf0\x9f\x98\x80", U'\U0001f600'}),
+                         [](const testing::TestParamInfo<WidthCase>& info) {
+                             return info.param.name;
+                         });
 
 TEST(ScreenTest, ACellErasedReadsAsNothingAndASpaceWrittenAsASpace) {
     Screen screen(2, 10);

@@ -38,7 +38,7 @@ TEST_F(StandardOutputTest, KnowsWhatTheCurrentRowShows) {
     EXPECT_EQ(output.currentRow(), "key? ");
     output.writeAndFlush("value ? \x01");
     EXPECT_EQ(output.currentRow(), "key? value ? ^A");
-    output.draw("\r\x1b[K");
+    output.writeAsIs("\r\x1b[K");
     EXPECT_EQ(output.currentRow(), "key? value ? ^A");
     output.writeAndFlush(std::string(1000, 'k') + "end");
     EXPECT_EQ(output.currentRow(), std::string(253, 'k') + "end");

@@ -52,8 +52,7 @@ namespace {
 
 }  // namespace
 
-TerminalSession::TerminalSession(const TerminalOptions& options)
-    : display(24, options.columns) {
+TerminalSession::TerminalSession(const TerminalOptions& options) : display(24, options.columns) {
     // The child waits on this pipe until the test has read the modes it starts with.
     int go[2] = {-1, -1};
     check(::pipe(go) == 0, "pipe");
@@ -201,8 +200,8 @@ bool TerminalSession::waitForScreen(const std::function<bool(const Screen&)>& sh
 void TerminalSession::writeAsShell(std::string_view text) {
     const int terminal = ::open(::ptsname(master), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     check(terminal >= 0, "open");
-    const bool written = ::write(terminal, text.data(), text.size()) ==
-                         static_cast<ssize_t>(text.size());
+    const bool written =
+        ::write(terminal, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     ::close(terminal);
     check(written, "write");
 }

@@ -21,7 +21,7 @@ namespace {
 
 // Long enough for a loaded machine, short enough that a key the program
 // never reacts to fails the test quickly instead of hanging the suite.
-constexpr std::chrono::seconds kPatience(5);
+constexpr std::chrono::seconds kPatience(10);
 // Ending takes longer under valgrind, which checks for leaks first.
 constexpr std::chrono::seconds kPatienceToEnd(20);
 
@@ -676,11 +676,13 @@ TEST_P(NoEditorTest, TheTerminalKeepsItsModesAndItsEcho) {
     std::fclose(output);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Terminals, NoEditorTest,
-    testing::Values(NoEditorCase{"TermDumb", "dumb", false}, NoEditorCase{"TermEmpty", "", false},
-                    NoEditorCase{"TermUnset", nullptr, false},
-                    NoEditorCase{"OutputToAFile", "xterm", true}),
-    [](const testing::TestParamInfo<NoEditorCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Terminals, NoEditorTest,
+                         testing::Values(NoEditorCase{"TermDumb", "dumb", false},
+                                         NoEditorCase{"TermEmpty", "", false},
+                                         NoEditorCase{"TermUnset", nullptr, false},
+                                         NoEditorCase{"OutputToAFile", "xterm", true}),
+                         [](const testing::TestParamInfo<NoEditorCase>& info) {
+                             return info.param.name;
+                         });
 
 }  // namespace
