@@ -79,12 +79,12 @@ std::size_t checkRow(std::string_view drawn, std::size_t width, std::string& sho
     return column;
 }
 
-// The line's bytes from `from` to `to` as the screen shows them.
-std::string shownPart(const std::string& line, std::size_t from, std::size_t to, bool utf8) {
+// Part of a line, cut at glyph boundaries, as the screen shows it.
+std::string shownPart(std::string_view part, bool utf8) {
     std::string out;
-    for (std::size_t pos = from; pos < to;) {
-        const Glyph glyph = glyphAt(line, pos, utf8);
-        appendShown(out, line, pos, glyph);
+    for (std::size_t pos = 0; pos < part.size();) {
+        const Glyph glyph = glyphAt(part, pos, utf8);
+        appendShown(out, part, pos, glyph);
         pos += glyph.size;
     }
     return out;
@@ -100,9 +100,9 @@ bool endsWith(std::string_view text, std::string_view end) {
 // at the cursor's column may belong to either side.
 void checkCursor(std::string_view drawn, const std::string& row, std::size_t column,
                  const LineEditor& editor, bool utf8) {
-    const std::string& line = editor.line();
-    const std::string before = shownPart(line, 0, editor.cursor(), utf8);
-    const std::string after = shownPart(line, editor.cursor(), line.size(), utf8);
+    const std::string_view line = editor.line();
+    const std::string before = shownPart(line.substr(0, editor.cursor()), utf8);
+    const std::string after = shownPart(line.substr(editor.cursor()), utf8);
     std::size_t cells = 0;
     std::size_t split = 0;
     std::mbstate_t state{};

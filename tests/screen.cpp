@@ -55,9 +55,9 @@ void Screen::resize(std::size_t rows, std::size_t columns) {
 }
 
 std::string Screen::row(std::size_t row) const {
-    int rows = 0;
+    int rowCount = 0;
     int columns = 0;
-    vterm_get_size(terminal, &rows, &columns);
+    vterm_get_size(terminal, &rowCount, &columns);
     std::string text;
     std::size_t written = 0;  // the text's size up to its last written cell
     VTermPos pos{static_cast<int>(row), 0};

@@ -200,10 +200,10 @@ bool TerminalSession::waitForScreen(const std::function<bool(const Screen&)>& sh
 void TerminalSession::writeAsShell(std::string_view text) {
     const int terminal = ::open(::ptsname(master), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     check(terminal >= 0, "open");
-    const bool written =
+    const bool whole =
         ::write(terminal, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     ::close(terminal);
-    check(written, "write");
+    check(whole, "write");
 }
 
 termios TerminalSession::modesNow() const {

@@ -567,6 +567,7 @@ TEST(TerminalTest, ALineOfSpacesAndTabsPromptsAgainOnTheNextRow) {
 struct ResizeCase {
     // cppcheck-suppress unusedStructMember ; read by the name printer
     std::string name;
+    // cppcheck-suppress unusedStructMember ; read through GetParam
     bool blockedAtStart;  // SIGWINCH blocked when the program starts
 };
 

@@ -36,11 +36,9 @@ TEST(TmuxTest, APairEnteredAndTheEndOfInput) {
     session.type("x 1");
     session.press({"Enter"});
     expected.back() = "key? x 1";
-    for (const char* row : {"value ? Inserting key:val x:1", "x:1,",
-                            "testLinks() printing forward, then backward: x:1,",
-                            "testLinks(): Next and Prev links look great!", "key?"}) {
-        expected.push_back(row);
-    }
+    expected.insert(expected.end(), {"value ? Inserting key:val x:1", "x:1,",
+                                     "testLinks() printing forward, then backward: x:1,",
+                                     "testLinks(): Next and Prev links look great!", "key?"});
     EXPECT_TRUE(showsRows(session, expected));
     session.press({"C-d"});
     EXPECT_TRUE(session.waitFor([&](const Rows&) { return session.exitStatus() >= 0; }, kPatience));
