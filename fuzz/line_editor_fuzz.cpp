@@ -55,6 +55,7 @@ std::size_t checkRow(std::string_view drawn, std::size_t width, std::string& sho
     if (cells > usable) {
         fail("text beyond the row", drawn);
     }
+    shown = text;
     std::string_view rest = drawn.substr(erase + 4);
     if (rest.empty()) {
         return 0;
@@ -68,14 +69,13 @@ std::size_t checkRow(std::string_view drawn, std::size_t width, std::string& sho
             fail("a malformed cursor-forward", drawn);
         }
         column = column * 10 + static_cast<std::size_t>(c - '0');
-        if (column > usable) {
-            fail("the cursor beyond the row", drawn);
+        if (column >= usable) {
+            fail("the cursor in the row's last column", drawn);
         }
     }
     if (column == 0) {
         fail("cursor-forward by 0, which terminals take as 1", drawn);
     }
-    shown = text;
     return column;
 }
 
@@ -99,7 +99,7 @@ bool endsWith(std::string_view text, std::string_view end) {
 // after must begin what the line shows from the cursor on. Marks of no width
 // at the cursor's column may belong to either side.
 void checkCursor(std::string_view drawn, const std::string& row, std::size_t column,
-                 const LineEditor& editor, bool utf8) {
+                 std::size_t usable, const LineEditor& editor, bool utf8) {
     const std::string_view line = editor.line();
     const std::string before = shownPart(line.substr(0, editor.cursor()), utf8);
     const std::string after = shownPart(line.substr(editor.cursor()), utf8);
@@ -123,6 +123,10 @@ void checkCursor(std::string_view drawn, const std::string& row, std::size_t col
     }
     if (cells != column) {
         fail("the cursor inside a wide character", drawn);
+    }
+    // A row with room for any one character shows the cursor's.
+    if (editor.cursor() < line.size() && row.size() == split && column + 10 <= usable) {
+        fail("the cursor's character not shown", drawn);
     }
     for (;;) {
         const std::string_view left = std::string_view(row).substr(0, split);
@@ -161,12 +165,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string lead = "key? value ? ";
     for (std::size_t round = 0; !keys.empty(); ++round) {
         // Pieces of 1 to 8 keys, as reads from a terminal come.
-        std::string piece(keys.substr(0, std::min<std::size_t>(keys.size(), 1 + keys.size() % 8)));
-        // Ctrl-W, Ctrl-Y, Ctrl-Y doubles the line: a long line yanks no more,
-        // so that memory stays within the fuzzer's limit.
-        if (editor.line().size() > 16384) {
-            std::replace(piece.begin(), piece.end(), '\x19', 'y');
-        }
+        const std::string_view piece =
+            keys.substr(0, std::min<std::size_t>(keys.size(), 1 + keys.size() % 8));
         LineEditor::Event event = LineEditor::Event::none;
         const std::size_t taken = editor.feed(piece, event);
         if (taken == 0 || taken > piece.size()) {
@@ -174,16 +174,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         keys.remove_prefix(taken);
         if (editor.cursor() > editor.line().size() ||
-            !isGlyphBoundary(editor.line(), editor.cursor(), utf8)) {
+            !isClusterBoundary(editor.line(), editor.cursor(), utf8)) {
             std::abort();
         }
         const std::size_t width = widths[round % 2];
         for (const std::size_t leadSize : {lead.size(), keys.size() % 14}) {
             const std::string drawn =
-                editor.draw(std::string_view(lead).substr(0, leadSize), width);
+                editor.draw(std::string_view(lead).substr(0, leadSize), width).bytes;
             std::string row;
             const std::size_t column = checkRow(drawn, width, row);
-            checkCursor(drawn, row, column, editor, utf8);
+            checkCursor(drawn, row, column, (width == 0 ? 80 : width) - 1, editor, utf8);
         }
         if (event == LineEditor::Event::entered || event == LineEditor::Event::endOfInput) {
             editor.takeLine();

@@ -177,13 +177,21 @@ INSTANTIATE_TEST_SUITE_P(
         KeysCase{"DownComesBackToTheDraft", "x 1\rab"s + kUp + kDown, "ab", 2},
         KeysCase{"CtrlPAndCtrlN", "x 1\ry 2\r\x10\x10\x0e", "y 2", 3},
         KeysCase{"BlankLinesAreNotKept", "x 1\r\r \t \r"s + kUp, "x 1", 3},
-        KeysCase{"CtrlRFindsAsYouType", "apple 1\rbanana 2\rcherry 3\r"s + kCtrlR + "an",
-                 "banana 2", 1},
-        KeysCase{"CtrlRAgainFindsAnOlderOne",
+        KeysCase{"CtrlRFindsAsYouTypeFromTheLineEnd",
+                 "apple 1\rbanana 2\rcherry 3\r"s + kCtrlR + "an", "banana 2", 3},
+        KeysCase{"CtrlRAgainFindsAnEarlierPlaceInTheSameLine",
                  "apple 1\rbanana 2\r\x12"
                  "a\x12",
+                 "banana 2", 3},
+        KeysCase{"CtrlRAgainPastTheLinesStartFindsAnOlderOne",
+                 "apple 1\rbanana 2\r\x12"
+                 "a\x12\x12\x12",
                  "apple 1", 0},
-        KeysCase{"CtrlRBackspaceLooksAfresh", "apple 1\rbanana 2\r\x12pp\x7f", "apple 1", 1},
+        KeysCase{"CtrlRBackspaceLooksAfresh", "apple 1\rbanana 2\r\x12pp\x7f", "apple 1", 2},
+        KeysCase{"CtrlRBackspaceToNothingKeepsTheLineFound", "apple 1\rab\x12pp\x7f\x7f", "apple 1",
+                 2},
+        KeysCase{"CtrlRBackspaceToNothingThenLeaving", "apple 1\rab\x12pp\x7f\x7f\x05X", "apple 1X",
+                 8},
         KeysCase{"CtrlRNothingFoundKeepsTheLine", "apple 1\rab\x12zz", "ab", 2},
         KeysCase{"CtrlGLeavesTheSearch", "apple 1\rab\x12pp\x07", "ab", 2},
         KeysCase{"ARightKeyEndsTheSearch", "apple 1\r\x12pp"s + kRight + "X", "apXple 1", 3},
@@ -257,11 +265,16 @@ INSTANTIATE_TEST_SUITE_P(
         KeysCase{"CtrlRTwice",
                  "apple 1\rbanana 2\rcherry 3\r\x12"
                  "a\x12",
-                 "apple 1", 0},
-        KeysCase{"CtrlRThriceStaysOnTheOldest",
+                 "banana 2", 3},
+        KeysCase{"CtrlRBeyondTheOldestPlaceStays",
                  "apple 1\rbanana 2\r\x12"
-                 "a\x12\x12",
+                 "a\x12\x12\x12\x12\x12",
                  "apple 1", 0},
+        KeysCase{"CtrlRTypingMoreKeepsThePlaceThatStillHoldsIt",
+                 "xab ab\r\x12"
+                 "a\x12"
+                 "b",
+                 "xab ab", 1},
         KeysCase{"CtrlGThenTypingInserts", "apple 1\rab\x12pp\x07X", "abX", 3},
         KeysCase{"CtrlGThenCtrlRSearchesAfresh",
                  "apple 1\rab\x12pp\x07\x12"
@@ -272,7 +285,46 @@ INSTANTIATE_TEST_SUITE_P(
         KeysCase{"LeavingTheSearchByAKeyKeepsTheDraft",
                  "apple 1\rbanana 2\rab\x12pp\x05" + std::string(kDown) + kDown, "ab", 2},
         KeysCase{"LeavingTheSearchByAltFMovesByWord", "apple pie\r\x12pp"s + kAltF + "X",
-                 "appleX pie", 6}),
+                 "appleX pie", 6},
+        KeysCase{"LeftOverACharacterAndItsMark", "x"s + kAccented + kLeft + "X", "xXe\xcc\x81", 2},
+        KeysCase{"LeftOverTwoMarks", "x"s + kAccented + "\xcc\x81" + kLeft + "X",
+                 "xXe\xcc\x81\xcc\x81", 2},
+        KeysCase{"BackspaceTakesTheMarkWithIt", "x"s + kAccented + kBackspace, "x", 1},
+        KeysCase{"DeleteTakesTheMarkWithIt", "x"s + kAccented + "y\x01\x06\x04", "xy", 1},
+        KeysCase{"CtrlTSwapsACharacterWithItsMark", "x"s + kAccented + "\x14", "e\xcc\x81x", 4},
+        KeysCase{"AMarkAtTheStartJoinsWhatIsTypedBeforeIt", "\xcc\x81"s + "a" + kLeft + kLeft + "X",
+                 "X\xcc\x81"
+                 "a",
+                 3},
+        KeysCase{"AMarkTypedJoinsTheCharacterBeforeTheCursor", "ab"s + kLeft + "\xcc\x81X",
+                 "a\xcc\x81Xb", 4},
+        KeysCase{"CtrlWTwiceJoinsInTheLinesOrder", "foo-bar baz.qux\x17\x17\x19", "foo-bar baz.qux",
+                 15},
+        KeysCase{"CtrlWThenCtrlUJoin", "ab cd ef\x17\x15\x19", "ab cd ef", 8},
+        KeysCase{"AltDTwiceJoins", "ab cd ef\x01"s + kAltD + kAltD + "\x05\x19", " efab cd", 8},
+        KeysCase{"CtrlKAfterCtrlUJoinsAtTheEnd", "abcd"s + kLeft + kLeft + "\x15\x0b\x19", "abcd",
+                 4},
+        KeysCase{"AnotherKeyEndsTheRunOfKills", "ab cd\x17"s + kLeft + "\x17\x05\x19", " ab", 3},
+        KeysCase{"UndoTakesBackTypingAsOneStep", "abc\x1f", "", 0},
+        KeysCase{"UndoTakesBackOneStepAtATime", "abc\x01X\x1f", "abc", 0},
+        KeysCase{"UndoAgainTakesBackTheNextStep", "abc\x01X\x1f\x1f", "", 0},
+        KeysCase{"UndoTakesBackAKill", "ab cd\x17\x1f", "ab cd", 5},
+        KeysCase{"UndoTakesBackAYank", "ab\x15\x19\x19\x1f", "ab", 2},
+        KeysCase{"UndoTakesBackADeletion", "abc\x7f\x7f\x1f", "ab", 2},
+        KeysCase{"UndoTakesBackARecall", "x 1\rab"s + kUp + "\x1f", "ab", 2},
+        KeysCase{"UndoTakesBackASearchResult", "apple 1\rab\x12pp\x05\x1f", "ab", 2},
+        KeysCase{"UndoWithNothingToUndo",
+                 "\x1f"
+                 "a",
+                 "a", 1},
+        KeysCase{"UndoStopsAtTheLineAsThePromptCame", "x 1\rab\x1f\x1f\x1f", "", 0},
+        KeysCase{"CtrlXCtrlUUndoes", "ab cd\x17\x18\x15", "ab cd", 5},
+        KeysCase{"CtrlXThenAnotherKeyIsThatKey", "ab\x18\x01X", "Xab", 1},
+        KeysCase{"RxvtCtrlLeft", "ab cd ef\x1bOdX", "ab cd Xef", 7},
+        KeysCase{"RxvtCtrlRight", "ab cd ef\x01\x1bOcX", "abX cd ef", 3},
+        KeysCase{"RxvtAltLeft", "ab cd ef\x1b\x1b[DX", "ab cd Xef", 7},
+        KeysCase{"RxvtAltRight", "ab cd ef\x01\x1b\x1b[CX", "abX cd ef", 3},
+        KeysCase{"ACursorReportNotAskedForIsAKeyThatDoesNothing", "a\x1b[1;2Rb", "ab", 2}),
     nameOf<KeysCase>);
 
 TEST(LineEditorTest, EnterGivesTheWholeLineWhereverTheCursorIs) {
@@ -372,7 +424,7 @@ TEST_P(DrawTest, ShowsThisRow) {
     Typist typist;
     typist.type(testCase.keys);
     const TerminalRow row =
-        shownOnScreen(typist.editor.draw(testCase.lead, testCase.width), testCase.width);
+        shownOnScreen(typist.editor.draw(testCase.lead, testCase.width).bytes, testCase.width);
     EXPECT_EQ(row.text, testCase.row);
     EXPECT_EQ(row.cursor, testCase.cursor);
 }
@@ -386,12 +438,13 @@ INSTANTIATE_TEST_SUITE_P(
         DrawCase{"CursorInside", "key? ", "ab"s + kHome, 80, "key? ab", 5},
         DrawCase{"BegunRow", "key? value ? ", "37", 80, "key? value ? 37", 15},
         DrawCase{"NothingAtTheStart", "", "", 80, "", 0},
-        DrawCase{"UnknownWidthIsEighty", "", kHundred, 0, std::string(79, 'a'), 79},
+        DrawCase{"UnknownWidthIsEighty", "", kHundred, 0, std::string(39, 'a'), 39},
         DrawCase{"WidthOne", "key? ", "ab", 1, "", 0},
-        DrawCase{"WidthTwo", "key? ", "ab", 2, "b", 1},
-        DrawCase{"WidthThree", "key? ", "ab", 3, "ab", 2},
-        DrawCase{"WidthThreeCursorAtTheLineStart", "key? ", "ab"s + kHome, 3, "? ", 2},
-        DrawCase{"LongLineEndsAtTheCursor", "key? ", kHundred, 20, std::string(19, 'a'), 19},
+        DrawCase{"WidthTwoKeepsTheCursorOutOfTheLastColumn", "key? ", "ab", 2, "", 0},
+        DrawCase{"WidthThree", "key? ", "ab", 3, "b", 1},
+        DrawCase{"WidthThreeCursorAtTheLineStart", "key? ", "ab"s + kHome, 3, "ab", 0},
+        DrawCase{"LongLineShowsHalfARowBeforeTheCursor", "key? ", kHundred, 20, std::string(9, 'a'),
+                 9},
         DrawCase{"LongLineFromTheStart", "key? ", kHundred + kHome, 20,
                  "key? " + std::string(14, 'a'), 5},
         DrawCase{"WidestWindow", "", "ab", 65535, "ab", 2},
@@ -406,20 +459,20 @@ INSTANTIATE_TEST_SUITE_P(
                  4},
         DrawCase{"WideCharacterThatDoesNotFitIsLeftOut", "", "\xe6\x97\xa5\xe6\x9c\xac", 4,
                  "\xe6\x9c\xac", 2},
-        DrawCase{"WideCharactersUpToTheLastColumn", "", "ab\xe6\x97\xa5\xe6\x9c\xac", 6,
-                 "b\xe6\x97\xa5\xe6\x9c\xac", 5},
+        DrawCase{"WideCharactersNeverCutInHalf", "", "ab\xe6\x97\xa5\xe6\x9c\xac", 6,
+                 "\xe6\x9c\xac", 2},
         DrawCase{"WideCharacterStopsBeforeTheLastColumn", "",
                  "\xe6\x97\xa5\xe6\x9c\xac\xe6\x97\xa5\xe6\x9c\xac"s + kHome, 6,
                  "\xe6\x97\xa5\xe6\x9c\xac", 0},
-        DrawCase{"CombiningMarkInTheLastColumnUsed", "", "abc"s + kAccented, 4, "bc"s + kAccented,
-                 3},
-        DrawCase{"CombiningMarkAtTheRowsStart", "", "a"s + kAccented + "b", 3, kAccented + "b"s, 2},
+        DrawCase{"CombiningMarkStaysWithItsCharacter", "", "abc"s + kAccented, 4, kAccented, 1},
+        DrawCase{"RowStartsAtACharacterNotAtItsMark", "", "aaaa"s + kAccented + "b", 6,
+                 kAccented + "b"s, 2},
         DrawCase{"C1ControlVisibly", "", "\xc2\x88", 80, "\\u0088", 6},
         DrawCase{"AstralUnprintableVisibly", "", "\xf0\x9f\xbf\xbe", 80, "\\U0001fffe", 10},
         DrawCase{"Search", "key? ",
                  "banana 2\r\x12"
                  "an",
-                 80, "key? (reverse-i-search)`an': banana 2", 30},
+                 80, "key? (reverse-i-search)`an': banana 2", 32},
         DrawCase{"SearchBackspaceRemovesACharacter", "",
                  "a\xc3\xa9 1\r\x12"
                  "a\xc3\xa9\x7f",
@@ -431,7 +484,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LineEditorTest, WithoutUtf8HighBytesAreDrawnOneByOne) {
     Typist typist(false);
     typist.type("\xc3\xa9");
-    const TerminalRow row = shownOnScreen(typist.editor.draw("", 80), 80);
+    const TerminalRow row = shownOnScreen(typist.editor.draw("", 80).bytes, 80);
     EXPECT_EQ(row.text, "\\xc3\\xa9");
     EXPECT_EQ(row.cursor, 8u);
 }

@@ -1,0 +1,212 @@
+#ifndef SYMTAB_KEY_READER_H
+#define SYMTAB_KEY_READER_H
+
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+
+#include "glyph.h"
+
+// One key as a terminal sends it.
+struct Key {
+    enum class Kind {
+        none,          // the bytes taken were only the start of a key
+        text,          // typed or pasted text: a run of bytes that are not controls
+        control,       // a control byte, which `byte` holds
+        alt,           // ESC and then `byte`: Alt with a key
+        sequence,      // CSI or SS3 ending in `byte`, with the first two numbers
+        literal,       // the byte after Ctrl-V, whatever it is
+        cursorReport,  // the terminal's answer to where the cursor is: row, column
+    };
+
+    Kind kind = Kind::none;
+    std::string_view text;
+    unsigned char byte = 0;
+    unsigned first = 0;
+    unsigned second = 0;
+    bool ss3 = false;
+    // ESC before a sequence: Alt with an arrow, as rxvt sends it.
+    bool alt = false;
+};
+
+// Cuts the bytes a terminal sends into keys: text, control keys, Alt and a
+// key, and the escape sequences of arrows and function keys, whole, however
+// the bytes arrive. What it holds between reads is bounded whatever arrives.
+class KeyReader {
+public:
+    // Takes the next key, or the start of one, from input, which must not be
+    // empty; returns the bytes taken. A text run stops before a control byte.
+    std::size_t next(std::string_view input, Key& key) {
+        key = Key{};
+        std::size_t taken = 0;
+        if (state == State::plain && !literalNext) {
+            while (taken < input.size() && !isControlByte(byteAt(input, taken))) {
+                ++taken;
+            }
+            if (taken > 0) {
+                key.kind = Key::Kind::text;
+                key.text = input.substr(0, taken);
+                return taken;
+            }
+        }
+        while (taken < input.size() && key.kind == Key::Kind::none) {
+            step(byteAt(input, taken), key);
+            ++taken;
+        }
+        if (key.kind == Key::Kind::text) {
+            key.text = input.substr(taken - 1, 1);
+        }
+        return taken;
+    }
+
+    // Ctrl-V: the byte after it is a key of its own, whatever it is.
+    void takeNextLiterally() { literalNext = true; }
+    bool takesNextLiterally() const { return literalNext; }
+
+    // A question for the cursor's place has been sent to the terminal, and
+    // its answer is taken as a report, not as the key with the same bytes.
+    void expectCursorReport() { reportsExpected = std::min<std::size_t>(reportsExpected + 1, 16); }
+    std::size_t cursorReportsExpected() const { return reportsExpected; }
+
+private:
+    enum class State { plain, escape, csi, ss3 };
+    static constexpr std::size_t parameterLimit = 16;
+
+    State state = State::plain;
+    bool literalNext = false;
+    bool altSequence = false;
+    std::size_t reportsExpected = 0;
+    char parameters[parameterLimit] = {};
+    std::size_t parameterCount = 0;
+    bool unusual = false;
+
+    void step(unsigned char byte, Key& key) {
+        if (literalNext) {
+            literalNext = false;
+            key.kind = Key::Kind::literal;
+            key.byte = byte;
+            return;
+        }
+        switch (state) {
+            case State::plain:
+                if (byte == 0x1B) {
+                    state = State::escape;
+                    altSequence = false;
+                    return;
+                }
+                plainByte(byte, key);
+                return;
+            case State::escape:
+                afterEscape(byte, key);
+                return;
+            case State::csi:
+            case State::ss3:
+                inSequence(byte, key);
+                return;
+        }
+    }
+
+    static void plainByte(unsigned char byte, Key& key) {
+        if (isControlByte(byte)) {
+            key.kind = Key::Kind::control;
+            key.byte = byte;
+        } else {
+            // Text that ends an unfinished sequence, a byte at a time.
+            key.kind = Key::Kind::text;
+        }
+    }
+
+    void afterEscape(unsigned char byte, Key& key) {
+        state = State::plain;
+        if (byte == '[' || byte == 'O') {
+            state = byte == '[' ? State::csi : State::ss3;
+            parameterCount = 0;
+            unusual = false;
+            return;
+        }
+        if (byte == 0x1B && !altSequence) {
+            // ESC ESC [ C: Alt with an arrow; ESC ESC ESC: the last one counts.
+            state = State::escape;
+            altSequence = true;
+            return;
+        }
+        if (byte == 0x08 || byte == 0x7F || (!isControlByte(byte) && byte < 0x80)) {
+            key.kind = Key::Kind::alt;
+            key.byte = byte;
+            return;
+        }
+        // A lone ESC: the key after it counts as itself.
+        if (byte == 0x1B) {
+            state = State::escape;
+            return;
+        }
+        plainByte(byte, key);
+    }
+
+    // CSI (ESC [) and SS3 (ESC O): parameter bytes, intermediate bytes, then a
+    // final byte. Every one is taken whole; a byte that cannot belong to a
+    // sequence ends it and counts as itself.
+    void inSequence(unsigned char byte, Key& key) {
+        if (byte >= 0x30 && byte <= 0x3F) {
+            if (parameterCount < parameterLimit) {
+                parameters[parameterCount++] = static_cast<char>(byte);
+            } else {
+                unusual = true;
+            }
+            return;
+        }
+        if (byte >= 0x20 && byte <= 0x2F) {
+            unusual = true;
+            return;
+        }
+        const bool ss3 = state == State::ss3;
+        state = State::plain;
+        if (byte < 0x40 || byte > 0x7E) {
+            plainByte(byte, key);
+            return;
+        }
+        if (unusual) {
+            key.kind = Key::Kind::sequence;  // known to no one: does nothing
+            key.byte = 0;
+            return;
+        }
+        key.kind = Key::Kind::sequence;
+        key.byte = byte;
+        key.ss3 = ss3;
+        key.alt = altSequence;
+        numbers(key.first, key.second);
+        if (byte == 'R' && !ss3 && reportsExpected > 0 && isReport()) {
+            --reportsExpected;
+            key.kind = Key::Kind::cursorReport;
+        }
+    }
+
+    // Only digits and one ';' make a report: row ; column.
+    bool isReport() const {
+        const std::string_view text(parameters, parameterCount);
+        const std::size_t semicolon = text.find(';');
+        return semicolon != std::string_view::npos && semicolon > 0 &&
+               semicolon + 1 < text.size() &&
+               text.find_first_not_of("0123456789;") == std::string_view::npos &&
+               text.find(';', semicolon + 1) == std::string_view::npos;
+    }
+
+    // The first two numbers of a sequence's parameters: "1;5" is 1 and 5.
+    void numbers(unsigned& first, unsigned& second) const {
+        unsigned values[2] = {0, 0};
+        std::size_t which = 0;
+        for (std::size_t i = 0; i < parameterCount && which < 2; ++i) {
+            const char c = parameters[i];
+            if (c == ';') {
+                ++which;
+            } else if (c >= '0' && c <= '9') {
+                values[which] =
+                    std::min(values[which] * 10 + static_cast<unsigned>(c - '0'), 99999u);
+            }
+        }
+        first = values[0];
+        second = values[1];
+    }
+};
+
+#endif

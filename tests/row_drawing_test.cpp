@@ -1,0 +1,159 @@
+#include "row_drawing.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "screen.h"
+
+namespace {
+
+const std::string kLetters = "abcdefghijklmnopqrstuvwxyz";
+
+// One row of a screen `width` columns wide, drawn again and again as a
+// person moves through the line: what was drawn before stays unless erased.
+struct Row {
+    RowDrawing drawing{true};
+    Screen screen;
+    std::size_t width;
+
+    explicit Row(std::size_t columns) : screen(1, columns), width(columns) {
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+    }
+
+    void draw(const std::string& lead, const std::string& line, std::size_t point) {
+        screen.feed(drawing.draw(lead, line, point, width).bytes);
+    }
+
+    std::string text() const { return screen.row(0); }
+    std::size_t cursor() const { return screen.cursorColumn(); }
+};
+
+struct ScrollCase {
+    // cppcheck-suppress unusedStructMember ; read by the name printer
+    std::string name;
+    std::size_t width;
+    std::string lead;
+    std::string line;
+    std::vector<std::size_t> points;  // where the cursor goes, one move at a time
+};
+
+std::ostream& operator<<(std::ostream& os, const ScrollCase& testCase) {
+    return os << testCase.name;
+}
+
+class ScrollTest : public testing::TestWithParam<ScrollCase> {};
+
+std::vector<std::size_t> walk(std::size_t from, std::size_t to) {
+    std::vector<std::size_t> points;
+    for (std::size_t at = from;; at = from < to ? at + 1 : at - 1) {
+        points.push_back(at);
+        if (at == to) {
+            return points;
+        }
+    }
+}
+
+// At every step of the way the row shows, of the line alone or after the
+// whole lead, a piece with the cursor's character under the cursor, what
+// comes before and after it in sight, and the last column left alone.
+TEST_P(ScrollTest, TheCursorsCharacterAndBothSidesStayInSight) {
+    const ScrollCase& testCase = GetParam();
+    Row row(testCase.width);
+    const std::string whole = testCase.lead + testCase.line;
+    for (const std::size_t point : testCase.points) {
+        row.draw(testCase.lead, testCase.line, point);
+        const std::string shown = row.text();
+        const std::size_t column = row.cursor();
+        const std::string at =
+            "at " + std::to_string(point) + ": \"" + shown + "\", cursor " + std::to_string(column);
+        ASSERT_LT(column, testCase.width - 1) << at;
+        ASSERT_LT(shown.size(), testCase.width) << at;
+        const bool fromStart =
+            whole.compare(0, shown.size(), shown) == 0 && column == testCase.lead.size() + point;
+        const std::size_t first = point - (fromStart ? point : std::min(point, column));
+        if (!fromStart) {
+            ASSERT_EQ(testCase.line.compare(first, shown.size(), shown), 0) << at;
+            ASSERT_EQ(first + column, point) << at;
+        }
+        if (point < testCase.line.size()) {
+            ASSERT_GT(shown.size(), column) << at << ": the cursor's character is not shown";
+            ASSERT_EQ(shown[column], testCase.line[point]) << at;
+        }
+        if (point > 0) {
+            ASSERT_GT(column, 0u) << at << ": nothing before the cursor is shown";
+        }
+        if (point + 1 < testCase.line.size()) {
+            ASSERT_GT(shown.size(), column + 1) << at << ": nothing after the cursor is shown";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, ScrollTest,
+    testing::Values(ScrollCase{"LeftFromTheEnd", 20, "key? ", kLetters, walk(26, 0)},
+                    ScrollCase{"RightFromTheStart", 20, "key? ", kLetters, walk(0, 26)},
+                    ScrollCase{"BackAndForth",
+                               20,
+                               "key? ",
+                               kLetters + kLetters,
+                               {52, 40, 41, 30, 31, 29, 45, 3, 4, 2, 52}},
+                    ScrollCase{"NarrowRow", 8, "", kLetters, walk(26, 0)},
+                    ScrollCase{"WideRowLongLine", 80, "value ? ", std::string(300, 'x') + kLetters,
+                               walk(326, 250)}),
+    [](const testing::TestParamInfo<ScrollCase>& info) { return info.param.name; });
+
+// The case a person met: at 20 columns, End then Left stands on the z, and
+// four Lefts more on the v, each shown.
+TEST(RowDrawingTest, EndThenLeftStandsOnTheLastCharacter) {
+    Row row(20);
+    row.draw("key? ", kLetters, 26);
+    EXPECT_EQ(row.text(), "rstuvwxyz");
+    EXPECT_EQ(row.cursor(), 9u);
+    row.draw("key? ", kLetters, 25);
+    EXPECT_EQ(row.text(), "rstuvwxyz");
+    EXPECT_EQ(row.cursor(), 8u);
+    row.draw("key? ", kLetters, 21);
+    EXPECT_EQ(row.cursor(), 4u);
+}
+
+// At the edge the view jumps by half a row, not a column.
+TEST(RowDrawingTest, AtTheEdgeTheViewJumpsByHalfARow) {
+    Row row(20);
+    row.draw("key? ", kLetters, 26);
+    row.draw("key? ", kLetters, 21);
+    EXPECT_EQ(row.text(), "rstuvwxyz");
+    row.draw("key? ", kLetters, 20);
+    EXPECT_EQ(row.text(), "lmnopqrstuvwxyz");
+    EXPECT_EQ(row.cursor(), 9u);
+    row.draw("key? ", kLetters, 0);
+    EXPECT_EQ(row.text(), "key? " + kLetters.substr(0, 14));
+    EXPECT_EQ(row.cursor(), 5u);
+    row.draw("key? ", kLetters, 10);
+    EXPECT_EQ(row.text(), kLetters.substr(1, 19));
+    EXPECT_EQ(row.cursor(), 9u);
+}
+
+// Wide characters at both edges are shown whole or not at all.
+TEST(RowDrawingTest, WideCharactersAreNeverCutAtEitherEdge) {
+    std::string line;
+    for (int i = 0; i < 20; ++i) {
+        line += "\xe6\x97\xa5";
+    }
+    Row row(9);
+    for (std::size_t point = line.size();; point -= 3) {
+        row.draw("", line, point);
+        const std::string shown = row.text();
+        EXPECT_EQ(shown.size() % 3, 0u) << shown;
+        EXPECT_EQ(row.cursor() % 2, 0u) << "at " << point;
+        EXPECT_LT(row.cursor(), 8u);
+        if (point == 0) {
+            break;
+        }
+    }
+}
+
+}  // namespace
