@@ -7,12 +7,19 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <string>
 #include <string_view>
+
+#include "glyph.h"
 
 // The one way the program reports a failure: one line on standard error, with
 // the system's reason for `error` when it is not 0, then status 1. Nothing
 // here allocates, so it also serves when memory has run out.
 [[noreturn]] inline void exitWithError(const char* what, int error = 0);
+
+// What must happen at an ending before its message is written: set by the
+// line editor, which then has the terminal's modes to give back.
+inline void (*endingHook)() = nullptr;
 
 // Standard output, which only this writes, and what it knows of the screen
 // when standard output is a terminal. Every write is checked: a write that
@@ -20,6 +27,7 @@
 class StandardOutput {
     bool terminal = false;
     bool errorsOnTerminal = false;
+    bool utf8 = true;
     bool midLine = false;
     // The tail of what the screen's current row shows, which a redraw of a
     // line being edited must show again before the prompt's answer.
@@ -59,31 +67,41 @@ class StandardOutput {
         shownSize += text.size();
     }
 
-    // At a terminal a control byte in the program's text, which could only
-    // come from a key, is shown in caret notation (^A, ^[, ^?) instead of
-    // being sent: a key must not command the terminal. Kept out of line, so
-    // that the way through write that pipes take stays small where the
-    // table's lines are assembled.
+    // At a terminal a character of the program's text that the screen would
+    // not show as it is, which could only come from a key, is shown as the
+    // line editor shows it (^A, \x9b, \u009b) instead of being sent: a key
+    // must not command the terminal. Kept out of line, so that the way
+    // through write that pipes take stays small where the table's lines are
+    // assembled.
     [[gnu::noinline]] void writeShown(std::string_view text) {
         std::size_t start = 0;
-        for (std::size_t i = 0; i < text.size(); ++i) {
+        std::string escaped;
+        for (std::size_t i = 0; i < text.size();) {
             const auto byte = static_cast<unsigned char>(text[i]);
-            if ((byte < 0x20 && byte != '\n') || byte == 0x7F) {
-                putShown(text.substr(start, i - start));
-                const char caret[2] = {'^', static_cast<char>(byte ^ 0x40)};
-                putShown({caret, 2});
-                start = i + 1;
+            if ((byte >= 0x20 && byte < 0x7F) || byte == '\n') {
+                ++i;
+                continue;
             }
+            const Glyph glyph = glyphAt(text, i, utf8);
+            if (glyph.look != Glyph::Look::asIs) {
+                putShown(text.substr(start, i - start));
+                escaped.clear();
+                appendShown(escaped, text, i, glyph);
+                putShown(escaped);
+                start = i + glyph.size;
+            }
+            i += glyph.size;
         }
         putShown(text.substr(start));
     }
 
 public:
     // Told once at start which of standard output and standard error are
-    // terminals.
-    void setTerminals(bool outputIsTerminal, bool errorIsTerminal) {
+    // terminals, and whether text is read as UTF-8 there.
+    void setTerminals(bool outputIsTerminal, bool errorIsTerminal, bool textIsUtf8) {
         terminal = outputIsTerminal;
         errorsOnTerminal = errorIsTerminal;
+        utf8 = textIsUtf8;
     }
 
     bool atTerminal() const { return terminal; }
@@ -133,6 +151,9 @@ public:
 inline StandardOutput standardOutput;
 
 [[noreturn]] inline void exitWithError(const char* what, int error) {
+    if (endingHook != nullptr) {
+        endingHook();
+    }
     char line[512];
     std::snprintf(line, sizeof line, "%ssymtab: %s%s%s\n",
                   standardOutput.needsFreshLine() ? "\n" : "", what, error != 0 ? ": " : "",

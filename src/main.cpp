@@ -3,6 +3,7 @@
 
 #include "checked_output.h"
 #include "console.h"
+#include "glyph.h"
 #include "terminal.h"
 #include "token_reader.h"
 
@@ -17,8 +18,10 @@ int main() {
         // Prompts are flushed, and checked, before every read already.
         std::cin.tie(nullptr);
         const TerminalFacts facts = findTerminalFacts();
-        standardOutput.setTerminals(facts.output, facts.error);
-        const bool editing = facts.editsLines() && startLineEditing();
+        // At a terminal, the locale says how text from keys is shown.
+        const bool utf8 = facts.output && useLocaleForGlyphs();
+        standardOutput.setTerminals(facts.output, facts.error, utf8);
+        const bool editing = facts.editsLines() && startLineEditing(utf8);
         TokenReader input(editing ? readEditedLine : nullptr);
         runConsole(input);
         return 0;

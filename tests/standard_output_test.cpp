@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <iostream>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -24,16 +26,65 @@ TEST_F(StandardOutputTest, ElsewhereEveryByteIsWrittenAsItIs) {
     EXPECT_EQ(captured.str(), bytes);
 }
 
-TEST_F(StandardOutputTest, AtATerminalControlBytesAreShownInCaretNotation) {
-    output.setTerminals(true, true);
-    output.writeAndFlush(std::string("a\x01\x1b[7m\x7f\0\t\xff\n", 11));
-    EXPECT_EQ(captured.str(), std::string("a^A^[[7m^?^@^I\xff\n"));
+struct ShownCase {
+    // cppcheck-suppress unusedStructMember ; read by nameOf
+    std::string name;
+    bool utf8;
+    std::string text;
+    std::string shown;
+};
+
+std::ostream& operator<<(std::ostream& os, const ShownCase& testCase) {
+    return os << testCase.name;
 }
+
+class ShownTest : public StandardOutputTest, public testing::WithParamInterface<ShownCase> {};
+
+// At a terminal, what a key could hold that commands the terminal is shown
+// visibly, as the line editor shows it; printable text is written as it is.
+TEST_P(ShownTest, AtATerminalTextFromKeysIsShownVisibly) {
+    const ShownCase& testCase = GetParam();
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    output.setTerminals(true, true, testCase.utf8);
+    output.writeAndFlush(testCase.text);
+    EXPECT_EQ(captured.str(), testCase.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rule, ShownTest,
+    testing::Values(ShownCase{"ControlBytesInCaretNotation", true,
+                              std::string("a\x01\x1b[7m\x7f\0\t\n", 10), "a^A^[[7m^?^@^I\n"},
+                    ShownCase{"Csi", true,
+                              "A\xc2\x9b"
+                              "2J",
+                              "A\\u009b2J"},
+                    ShownCase{"OscAndSt", true,
+                              "\xc2\x9d"
+                              "0;pwned\xc2\x9c",
+                              "\\u009d0;pwned\\u009c"},
+                    ShownCase{"RawC1Bytes", true,
+                              "\x9b"
+                              "2J\x9d",
+                              "\\x9b2J\\x9d"},
+                    ShownCase{"InvalidAndTruncated", true,
+                              "a\xff"
+                              "b\xc3",
+                              "a\\xffb\\xc3"},
+                    ShownCase{"PrintableUtf8AsItIs", true,
+                              "cl\xc3\xa9 \xe6\x97\xa5 \xf0\x9f\x98\x80",
+                              "cl\xc3\xa9 \xe6\x97\xa5 \xf0\x9f\x98\x80"},
+                    ShownCase{"UnassignedVisibly", true, "\xf0\x9f\xbf\xbe", "\\U0001fffe"},
+                    ShownCase{"ByteByByteC1IsAControl", false,
+                              "\x9b"
+                              "2J",
+                              "\\x9b2J"},
+                    ShownCase{"ByteByByteUtf8IsNotDecoded", false, "\xc2\x9b", "\\xc2\\x9b"}),
+    [](const testing::TestParamInfo<ShownCase>& info) { return info.param.name; });
 
 // The row a redraw starts from: what the screen shows since the last newline,
 // as shown, and only its tail when it is long.
 TEST_F(StandardOutputTest, KnowsWhatTheCurrentRowShows) {
-    output.setTerminals(true, false);
+    output.setTerminals(true, false, true);
     output.writeAndFlush("a:1, \nkey? ");
     EXPECT_EQ(output.currentRow(), "key? ");
     output.writeAndFlush("value ? \x01");
@@ -63,7 +114,7 @@ TEST(FreshLineTest, AnErrorOnTheSameTerminalStartsOnALineOfItsOwn) {
     std::streambuf* const savedBuffer = std::cout.rdbuf(captured.rdbuf());
     for (const FreshLineCase& testCase : cases) {
         StandardOutput output;
-        output.setTerminals(testCase.outputIsTerminal, testCase.errorIsTerminal);
+        output.setTerminals(testCase.outputIsTerminal, testCase.errorIsTerminal, true);
         output.writeAndFlush(testCase.written);
         EXPECT_EQ(output.needsFreshLine(), testCase.freshLine)
             << "output " << testCase.outputIsTerminal << ", errors " << testCase.errorIsTerminal
