@@ -1,118 +1,151 @@
 #include "terminal.h"
 
-#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <optional>
 #include <string_view>
 
 #include "checked_output.h"
+#include "glyph.h"
 #include "line_editor.h"
 
 namespace {
 
-// The person's modes and the editor's, set once when the editor takes the
-// terminal; the signal handlers and the exit read them.
-termios personModes;
-termios editorModes;
-struct sigaction stopAction;
+// The modes the terminal can be in while the program runs: the person's
+// own, the editor's, and the editor's with the signal and flow-control keys
+// let through as bytes for the one key after Ctrl-V.
+enum Modes : int { unknownModes = -1, personsModes, editorsModes, literalModes };
 
-// Set by the resize handler, taken by the editor at its next safe point.
+termios modes[3];
+
+// Which modes the editor wants, which are on the terminal now, and whether
+// the run is ending, when only the person's may go on. The signal handlers
+// read the first and the last, and they and the program both keep the
+// second true.
+volatile std::sig_atomic_t wanted = editorsModes;
+volatile std::sig_atomic_t current = personsModes;
+volatile std::sig_atomic_t ending = 0;
+
+// Set by the handlers, taken by the editor at its next safe point.
 volatile std::sig_atomic_t resized = 0;
+volatile std::sig_atomic_t continued = 0;
 
-void applyModes(const termios& modes) {
-    while (tcsetattr(STDIN_FILENO, TCSANOW, &modes) != 0 && errno == EINTR) {
+// Only a job in the foreground may change the terminal's modes; one in the
+// background that tried would be stopped, and must leave them to the job
+// that has the terminal.
+bool inForeground() { return tcgetpgrp(STDIN_FILENO) == getpgrp(); }
+
+void apply(int which) {
+    if (current == which || !inForeground()) {
+        return;
+    }
+    while (tcsetattr(STDIN_FILENO, TCSANOW, &modes[which]) != 0 && errno == EINTR) {
+    }
+    current = which;
+}
+
+// At every ending, and before any message of it: the person's modes back,
+// for good.
+void releaseTerminal() {
+    ending = 1;
+    apply(personsModes);
+}
+
+// Modes are put back after a stop only while the run goes on.
+void takeTerminal() {
+    if (ending == 0) {
+        apply(wanted);
     }
 }
 
-void restorePersonModes() { applyModes(personModes); }
-
 // SIGINT, SIGQUIT, SIGTERM, SIGHUP: the program still ends by the signal, and
-// the signal reaches the program alone, but the terminal is left as the
-// person had it. SA_RESETHAND has made the action the default again; the
-// signal raised here is taken as soon as the handler returns.
+// the terminal is left as the person had it. SA_RESETHAND has made the
+// action the default again; the signal raised here is taken as soon as the
+// handler returns.
 void onEnding(int signo) {
-    restorePersonModes();
+    releaseTerminal();
     std::raise(signo);
 }
 
-// Ctrl-Z: the person's modes while stopped, the editor's again after.
+struct sigaction stopAction;
+
+// Ctrl-Z: the person's modes while stopped, the editor's again after, if the
+// program is then in the foreground.
 void onStop(int /*signo*/) {
     const int saved = errno;
-    restorePersonModes();
-    struct sigaction byDefault = {};
-    byDefault.sa_handler = SIG_DFL;
-    sigemptyset(&byDefault.sa_mask);
-    sigaction(SIGTSTP, &byDefault, nullptr);
-    kill(getpid(), SIGTSTP);
+    apply(personsModes);
+    std::signal(SIGTSTP, SIG_DFL);
+    std::raise(SIGTSTP);
     sigset_t stop;
     sigemptyset(&stop);
     sigaddset(&stop, SIGTSTP);
     // The program stops here, until it is continued.
     sigprocmask(SIG_UNBLOCK, &stop, nullptr);
     sigaction(SIGTSTP, &stopAction, nullptr);
-    applyModes(editorModes);
+    continued = 1;
+    // While stopped, the shell set the modes it wanted.
+    current = unknownModes;
+    takeTerminal();
     errno = saved;
 }
 
-// Continued after a stop that the program did not see coming (SIGSTOP).
+// Continued after a stop that the program did not see coming (SIGSTOP), or
+// brought to the foreground after it stopped in the background.
 void onContinue(int /*signo*/) {
     const int saved = errno;
-    applyModes(editorModes);
+    continued = 1;
+    current = unknownModes;
+    takeTerminal();
     errno = saved;
 }
 
 void onResize(int /*signo*/) { resized = 1; }
 
-void handle(int signo, void (*handler)(int), int flags) {
+struct sigaction actionOf(void (*handler)(int), int flags) {
     struct sigaction action = {};
     action.sa_handler = handler;
     action.sa_flags = flags;
     sigemptyset(&action.sa_mask);
-    sigaction(signo, &action, nullptr);
+    return action;
 }
 
 bool isDefault(int signo) {
-    struct sigaction current = {};
-    return sigaction(signo, nullptr, &current) == 0 && current.sa_handler == SIG_DFL;
+    struct sigaction now = {};
+    return sigaction(signo, nullptr, &now) == 0 && now.sa_handler == SIG_DFL;
 }
 
-// Sets the locale from which each character takes its width, and says
-// whether lines are read as UTF-8. A locale of C, POSIX or none says nothing
-// of bytes above 127, and UTF-8 is then the likeliest reading; any other
-// encoding but UTF-8 is shown a byte at a time.
-bool setLocaleForLines() {
-    const char* name = std::setlocale(LC_CTYPE, "");
-    if (name == nullptr || std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0) {
-        if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) {
-            std::setlocale(LC_CTYPE, "C");
-        }
-        return true;
-    }
-    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-}
-
-std::size_t windowWidth() {
+winsize windowSize() {
     winsize size = {};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) {
-        return 0;
+        return {};
     }
-    return size.ws_col;
+    return size;
+}
+
+long long nowInMilliseconds() {
+    timespec now = {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 // The line editor at the terminal: reads bytes, hands them to the editing
 // core, and draws what it says through standard output.
 class Terminal {
+    // How long an answer to where the cursor is may take before the editor
+    // goes on without it.
+    static constexpr long long answerPatience = 200;
+
     LineEditor editor;
     std::size_t width;
+    std::size_t height;
     // Bytes read and not yet taken: what follows a line's Enter is the start
     // of the next line.
     char input[4096] = {};
@@ -122,13 +155,180 @@ class Terminal {
     // and continue signals in, which are held back everywhere else.
     sigset_t waitMask;
 
-    void drawLine() { standardOutput.writeAsIs(editor.draw(standardOutput.currentRow(), width)); }
+    // What the last drawing left on the screen: the row it is on (1-based,
+    // 0 when not known), the cursor's column and the columns its text took.
+    std::size_t drawingRow = 0;
+    std::size_t drawnColumn = 0;
+    std::size_t drawnColumns = 0;
 
-    // Waits until input can be read; false when a signal came first.
+    // Questions of where the cursor is, counted as they are asked and
+    // answered; the terminal answers them in order. The one asked when a
+    // drawing begins finds its row; the one asked after a resize is waited
+    // for, until the deadline, before the line is drawn again.
+    unsigned long asked = 0;
+    unsigned long answered = 0;
+    unsigned long rowQuestion = 0;
+    bool rowWanted = false;
+    unsigned long resizeQuestion = 0;
+    long long resizeDeadline = 0;
+    std::size_t resizedWidth = 0;
+    std::size_t resizedHeight = 0;
+    // A terminal that never answers is asked no more.
+    bool answers = true;
+    // Whether this terminal reflows rows when it narrows, once a resize has
+    // shown it.
+    enum class Narrowing { unknown, reflows, cuts } narrowing = Narrowing::unknown;
+
+    bool awaitingResize() const { return resizeQuestion != 0; }
+
+    void drawLine() {
+        const Drawing drawing = editor.draw(standardOutput.currentRow(), width);
+        standardOutput.writeAsIs(drawing.bytes);
+        drawnColumn = drawing.cursorColumn;
+        drawnColumns = drawing.usedColumns;
+        if (editor.takeBell()) {
+            standardOutput.writeAsIs("\a");
+        }
+    }
+
+    unsigned long ask() {
+        standardOutput.writeAsIs("\x1b[6n");
+        editor.expectCursorReport();
+        return ++asked;
+    }
+
+    // A drawing begins on the row the cursor stands on; which row that is
+    // is asked once the program has the terminal, unless an answer is still
+    // to come.
+    void beginDrawing() {
+        drawingRow = 0;
+        rowQuestion = 0;
+        rowWanted = true;
+    }
+
+    void askForTheRow() {
+        if (rowWanted && answers && editor.cursorReportsExpected() == 0) {
+            rowQuestion = ask();
+        }
+        rowWanted = false;
+    }
+
+    void startResize(const winsize& size) {
+        resizedWidth = size.ws_col;
+        resizedHeight = size.ws_row;
+        if (answered < rowQuestion) {
+            // Answered after the resize or before it: which, no one knows.
+            rowQuestion = 0;
+        }
+        if (resizedWidth == width || !answers) {
+            width = resizedWidth;
+            height = resizedHeight;
+            return;
+        }
+        if (!awaitingResize()) {
+            resizeQuestion = ask();
+            resizeDeadline = nowInMilliseconds() + answerPatience;
+        }
+    }
+
+    // No answer in time: the row the cursor is on is drawn again, as it
+    // would be without asking.
+    void giveUpOnTheAnswer() {
+        if (answered == 0) {
+            answers = false;
+        }
+        resizeQuestion = 0;
+        drawingRow = 0;
+        width = resizedWidth;
+        height = resizedHeight;
+    }
+
+    // After a change of width, the old drawing may have been cut to the row
+    // (xterm, the Linux console) or reflowed over several rows (tmux, most
+    // emulators). Where the cursor now stands, against where it was, tells
+    // which, and from which row the old drawing is to be cleared.
+    void finishResize(std::size_t row, std::size_t column) {
+        resizeQuestion = 0;
+        const std::size_t newWidth = std::max<std::size_t>(resizedWidth, 1);
+        const bool sameHeight = resizedHeight == height;
+        const std::size_t above = drawnColumn / newWidth;
+        const bool reflowedColumn = column == drawnColumn % newWidth;
+        const bool cutColumn = column == std::min(drawnColumn, newWidth - 1);
+        const bool rowMoved = drawingRow != 0 && sameHeight && row != drawingRow;
+        if (rowMoved || (reflowedColumn && !cutColumn && above > 0)) {
+            narrowing = Narrowing::reflows;
+        } else if (cutColumn && !reflowedColumn) {
+            narrowing = Narrowing::cuts;
+        }
+        // Rows above the cursor are cleared only when they are known to hold
+        // the old drawing; rows below it hold nothing else.
+        std::size_t first = row;
+        if (above > 0 && reflowedColumn && narrowing == Narrowing::reflows) {
+            first = row > above ? row - above : 1;
+        }
+        width = resizedWidth;
+        height = resizedHeight;
+        drawingRow = first;
+        standardOutput.writeAsIs("\x1b[" + std::to_string(first) + ";1H\x1b[J");
+    }
+
+    void takeReport() {
+        ++answered;
+        const std::size_t row = editor.reportedRow();
+        const std::size_t column = editor.reportedColumn();
+        if (answered == rowQuestion) {
+            drawingRow = row;
+        } else if (answered == resizeQuestion && row > 0 && column > 0) {
+            finishResize(row, column - 1);
+        }
+    }
+
+    // What the handlers saw: a continue means that someone else may have
+    // written to the screen, and the line is drawn afresh where the cursor
+    // now is, for the window as it now is.
+    void takeSignals() {
+        if (continued != 0) {
+            continued = 0;
+            resized = 0;
+            const winsize size = windowSize();
+            width = size.ws_col;
+            height = size.ws_row;
+            resizeQuestion = 0;
+            beginDrawing();
+        } else if (resized != 0) {
+            resized = 0;
+            startResize(windowSize());
+        }
+    }
+
+    // A program in the background stops when it would read, as every
+    // program does, and goes on when it is brought to the foreground.
+    void waitForTheForeground() {
+        while (!inForeground() && isDefault(SIGTTIN)) {
+            std::raise(SIGTTIN);
+        }
+        takeTerminal();
+    }
+
+    // Waits until input can be read; false when a signal or the deadline
+    // came first.
     bool waitForInput() {
         pollfd fd = {STDIN_FILENO, POLLIN, 0};
-        if (ppoll(&fd, 1, nullptr, &waitMask) >= 0) {
+        timespec patience = {};
+        const timespec* timeout = nullptr;
+        if (awaitingResize()) {
+            const long long left = std::max(resizeDeadline - nowInMilliseconds(), 0LL);
+            patience.tv_sec = static_cast<time_t>(left / 1000);
+            patience.tv_nsec = static_cast<long>(left % 1000) * 1000000;
+            timeout = &patience;
+        }
+        const int ready = ppoll(&fd, 1, timeout, &waitMask);
+        if (ready > 0) {
             return true;
+        }
+        if (ready == 0) {
+            giveUpOnTheAnswer();
+            return false;
         }
         if (errno != EINTR) {
             exitWithError("read error", errno);
@@ -156,21 +356,77 @@ class Terminal {
         }
     }
 
+    // At the end of input, the answers still to come are taken here, so that
+    // they do not reach whatever reads the terminal next.
+    void takeLateAnswers() {
+        const long long deadline = nowInMilliseconds() + answerPatience;
+        while (answers && editor.cursorReportsExpected() > 0) {
+            if (inputStart == inputEnd) {
+                const long long left = deadline - nowInMilliseconds();
+                pollfd fd = {STDIN_FILENO, POLLIN, 0};
+                if (left <= 0 || poll(&fd, 1, static_cast<int>(left)) <= 0) {
+                    return;
+                }
+                fill();
+            }
+            LineEditor::Event event = LineEditor::Event::none;
+            inputStart += editor.feed({input + inputStart, inputEnd - inputStart}, event);
+        }
+    }
+
 public:
-    Terminal(bool utf8, const sigset_t& mask)
-        : editor(utf8), width(windowWidth()), waitMask(mask) {}
+    // Reads on, without the editor, until the answers still to come have come
+    // or the patience is over: a byte 'R' after an ESC ends one.
+    void takeAnswersAtTheEnd() {
+        std::size_t expected = editor.cursorReportsExpected();
+        if (!answers || !inForeground()) {
+            return;
+        }
+        bool afterEscape = false;
+        const auto scan = [&](std::size_t from, std::size_t to) {
+            for (std::size_t i = from; i < to && expected > 0; ++i) {
+                const bool ends = afterEscape && input[i] == 'R';
+                afterEscape = input[i] == '\x1b' || (afterEscape && !ends);
+                expected -= ends ? 1 : 0;
+            }
+        };
+        scan(inputStart, inputEnd);
+        const long long deadline = nowInMilliseconds() + answerPatience;
+        while (expected > 0) {
+            const long long left = deadline - nowInMilliseconds();
+            pollfd fd = {STDIN_FILENO, POLLIN, 0};
+            if (left <= 0 || poll(&fd, 1, static_cast<int>(left)) <= 0) {
+                return;
+            }
+            const ssize_t count = ::read(STDIN_FILENO, input, sizeof input);
+            if (count <= 0) {
+                return;
+            }
+            scan(0, static_cast<std::size_t>(count));
+        }
+    }
+
+    Terminal(bool utf8, const sigset_t& mask) : editor(utf8), waitMask(mask) {
+        const winsize size = windowSize();
+        width = size.ws_col;
+        height = size.ws_row;
+    }
 
     bool readLine(std::string& line) {
         editor.begin();
+        beginDrawing();
         for (;;) {
-            if (resized != 0) {
-                resized = 0;
-                width = windowWidth();
-            }
             if (inputStart == inputEnd) {
+                waitForTheForeground();
+                takeSignals();
+                askForTheRow();
+                wanted = editor.awaitsLiteralKey() ? literalModes : editorsModes;
+                takeTerminal();
                 // Drawn once all that came at once has been taken, and again
                 // after a signal: a resize, or a continue after a stop.
-                drawLine();
+                if (!awaitingResize()) {
+                    drawLine();
+                }
                 if (!waitForInput()) {
                     continue;
                 }
@@ -180,14 +436,25 @@ public:
             inputStart += editor.feed({input + inputStart, inputEnd - inputStart}, event);
             switch (event) {
                 case LineEditor::Event::entered:
+                    if (awaitingResize()) {
+                        giveUpOnTheAnswer();
+                    }
                     drawLine();
                     line = editor.takeLine();
                     standardOutput.writeAndFlush("\n");
                     return true;
                 case LineEditor::Event::endOfInput:
+                    takeLateAnswers();
                     return false;
                 case LineEditor::Event::clearScreen:
+                    if (awaitingResize()) {
+                        giveUpOnTheAnswer();
+                    }
                     standardOutput.writeAsIs("\x1b[H\x1b[2J");
+                    drawingRow = 1;
+                    break;
+                case LineEditor::Event::cursorReport:
+                    takeReport();
                     break;
                 case LineEditor::Event::none:
                     break;
@@ -197,6 +464,17 @@ public:
 };
 
 std::optional<Terminal> terminal;
+
+// An ending with an error: the person's modes first; the terminal's answers
+// still to come are taken, so that they do not reach whatever reads the
+// terminal next; and a message that cannot be written must not end the run by
+// a signal instead of its status. Nothing here allocates.
+void releaseTerminalForError() {
+    releaseTerminal();
+    terminal->takeAnswersAtTheEnd();
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+}
 
 }  // namespace
 
@@ -210,17 +488,23 @@ TerminalFacts findTerminalFacts() {
     return facts;
 }
 
-bool startLineEditing() {
-    if (tcgetattr(STDIN_FILENO, &personModes) != 0) {
+bool startLineEditing(bool utf8) {
+    termios& person = modes[personsModes];
+    if (tcgetattr(STDIN_FILENO, &person) != 0) {
         return false;
     }
-    editorModes = personModes;
     // Key by key and without echo; the signal keys and the output processing
     // stay as the person had them. Every byte typed arrives as it was typed.
-    editorModes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-    editorModes.c_iflag &= ~static_cast<tcflag_t>(ISTRIP | INLCR | IGNCR | ICRNL);
-    editorModes.c_cc[VMIN] = 1;
-    editorModes.c_cc[VTIME] = 0;
+    termios& editing = modes[editorsModes];
+    editing = person;
+    editing.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    editing.c_iflag &= ~static_cast<tcflag_t>(ISTRIP | INLCR | IGNCR | ICRNL);
+    editing.c_cc[VMIN] = 1;
+    editing.c_cc[VTIME] = 0;
+    termios& literal = modes[literalModes];
+    literal = editing;
+    literal.c_lflag &= ~static_cast<tcflag_t>(ISIG | IEXTEN);
+    literal.c_iflag &= ~static_cast<tcflag_t>(IXON);
 
     // The resize and continue signals are taken only while waiting for a key,
     // where a redraw is safe.
@@ -232,25 +516,30 @@ bool startLineEditing() {
     sigprocmask(SIG_BLOCK, &held, &waitMask);
     sigdelset(&waitMask, SIGWINCH);
     sigdelset(&waitMask, SIGCONT);
-    terminal.emplace(setLocaleForLines(), waitMask);
+    terminal.emplace(utf8, waitMask);
 
-    // A signal that the caller ignores, as under nohup, stays ignored.
+    // A signal that the caller ignores, as under nohup, stays ignored. Each
+    // action is whole before it is installed.
+    const struct sigaction endingAction = actionOf(onEnding, SA_RESETHAND);
     for (const int signo : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) {
         if (isDefault(signo)) {
-            handle(signo, onEnding, SA_RESETHAND);
+            sigaction(signo, &endingAction, nullptr);
         }
     }
+    stopAction = actionOf(onStop, 0);
     if (isDefault(SIGTSTP)) {
-        handle(SIGTSTP, onStop, 0);
-        sigaction(SIGTSTP, nullptr, &stopAction);
+        sigaction(SIGTSTP, &stopAction, nullptr);
     }
-    handle(SIGCONT, onContinue, 0);
-    handle(SIGWINCH, onResize, 0);
+    const struct sigaction continueAction = actionOf(onContinue, 0);
+    sigaction(SIGCONT, &continueAction, nullptr);
+    const struct sigaction resizeAction = actionOf(onResize, 0);
+    sigaction(SIGWINCH, &resizeAction, nullptr);
 
     // Typed ahead or pasted at any moment, input arrives whole: the terminal
     // stays key by key until the run ends, however it ends.
-    std::atexit(restorePersonModes);
-    applyModes(editorModes);
+    std::atexit(releaseTerminal);
+    endingHook = releaseTerminalForError;
+    takeTerminal();
     return true;
 }
 

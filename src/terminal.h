@@ -21,9 +21,10 @@ struct TerminalFacts {
 TerminalFacts findTerminalFacts();
 
 // Takes the terminal for the line editor until the run ends: key by key, no
-// echo, and the person's own modes back at every way of ending. False when the
-// terminal's modes cannot be read, and the input is then read as a stream.
-bool startLineEditing();
+// echo, and the person's own modes back at every way of ending. utf8: whether
+// lines are read as UTF-8 in the locale. False when the terminal's modes
+// cannot be read, and the input is then read as a stream.
+bool startLineEditing(bool utf8);
 
 // Reads one line through the line editor into line; false at the end of
 // input. A read error ends the run.

@@ -156,7 +156,7 @@ std::ostream& operator<<(std::ostream& os, const LocaleCase& testCase) {
 class LocaleTest : public testing::TestWithParam<LocaleCase> {};
 
 // Every byte typed is a byte of the key, whatever the locale; a byte that does
-// not decode is drawn visibly.
+// not decode is drawn visibly, and written visibly in the program's lines.
 TEST_P(LocaleTest, EveryByteTypedIsKept) {
     const LocaleCase& locale = GetParam();
     TerminalOptions options;
@@ -169,14 +169,11 @@ TEST_P(LocaleTest, EveryByteTypedIsKept) {
     ASSERT_TRUE(typed(session,
                       "cl\xc3\xa9 1\r\xe6\x97\xa5\xe6\x9c\xac 2\ra\xff"
                       "b 3\r"));
-    EXPECT_TRUE(shows(session,
-                      "Inserting key:val a\xff"
-                      "b:3"));
+    EXPECT_TRUE(shows(session, "Inserting key:val a\\xffb:3"));
     session.type("x\xc3y");
     EXPECT_TRUE(rowShows(session, "key? x\\xc3y", 11));
     session.type(" 4\r");
-    EXPECT_TRUE(shows(session, onTerminal("x\xc3y:4, a\xff"
-                                          "b:3, \xe6\x97\xa5\xe6\x9c\xac:2, "
+    EXPECT_TRUE(shows(session, onTerminal("x\\xc3y:4, a\\xffb:3, \xe6\x97\xa5\xe6\x9c\xac:2, "
                                           "cl\xc3\xa9:1, \n")));
 }
 
@@ -594,7 +591,7 @@ TEST_P(ResizeTest, TheRowIsDrawnAgainForTheNewWidth) {
     ASSERT_TRUE(typed(session, line));
     EXPECT_TRUE(rowShows(session, "key? " + line, 35));
     session.resize(20);
-    EXPECT_TRUE(rowShows(session, line.substr(11), 19));
+    EXPECT_TRUE(rowShows(session, line.substr(21), 9));
     session.resize(80);
     EXPECT_TRUE(rowShows(session, "key? " + line, 35));
     session.type("\x01");

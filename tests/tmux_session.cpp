@@ -16,13 +16,15 @@ constexpr std::chrono::seconds kCommandPatience(10);
 
 }  // namespace
 
-TmuxSession::TmuxSession(unsigned columns, unsigned rows) {
+TmuxSession::TmuxSession(unsigned columns, unsigned rows, const std::vector<std::string>& command) {
     char name[] = "/tmp/symtab-tmux.XXXXXX";
     check(::mkdtemp(name) != nullptr, "mkdtemp");
     directory = name;
     socket = directory + "/socket";
-    tmux({"new-session", "-d", "-x", std::to_string(columns), "-y", std::to_string(rows),
-          SYMTAB_BINARY});
+    std::vector<std::string> start = {"new-session",           "-d", "-x",
+                                      std::to_string(columns), "-y", std::to_string(rows)};
+    start.insert(start.end(), command.begin(), command.end());
+    tmux(start);
     // Kept after the program ends, to read its last screen and its status.
     tmux({"set-option", "-g", "remain-on-exit", "on"});
 }
@@ -99,6 +101,13 @@ bool TmuxSession::waitFor(const std::function<bool(const std::vector<std::string
         ::usleep(10000);
     }
     return true;
+}
+
+TmuxSession::Cursor TmuxSession::cursor() const {
+    const std::string place = tmux({"display-message", "-p", "#{cursor_x} #{cursor_y}"});
+    Cursor at{0, 0};
+    std::istringstream(place) >> at.column >> at.row;
+    return at;
 }
 
 int TmuxSession::exitStatus() const {

@@ -13,7 +13,9 @@
 // through capture-pane.
 class TmuxSession {
 public:
-    TmuxSession(unsigned columns, unsigned rows);
+    // The window runs `command`: by default symtab itself.
+    TmuxSession(unsigned columns, unsigned rows,
+                const std::vector<std::string>& command = {SYMTAB_BINARY});
     ~TmuxSession();
     TmuxSession(const TmuxSession&) = delete;
     TmuxSession& operator=(const TmuxSession&) = delete;
@@ -29,6 +31,13 @@ public:
     // Waits until the rows are as `shown` accepts, for at most `timeout`.
     bool waitFor(const std::function<bool(const std::vector<std::string>&)>& shown,
                  std::chrono::milliseconds timeout) const;
+
+    // The cursor's column and row, from 0.
+    struct Cursor {
+        unsigned column;
+        unsigned row;
+    };
+    Cursor cursor() const;
 
     // How the program ended: its exit status, or -1 while it runs.
     int exitStatus() const;

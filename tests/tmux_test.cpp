@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,36 @@ testing::AssertionResult showsRows(const TmuxSession& session, const Rows& expec
            << "the window shows " << testing::PrintToString(session.rows());
 }
 
+// Waits until the cursor's row is `text`; fails with the window's rows.
+testing::AssertionResult cursorRowIs(const TmuxSession& session, const std::string& text) {
+    const auto atCursor = [&](const Rows& rows) {
+        const unsigned row = session.cursor().row;
+        return row < rows.size() && rows[row] == text;
+    };
+    if (session.waitFor(atCursor, kPatience)) {
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure() << "the cursor's row is not " << testing::PrintToString(text)
+                                       << "; the cursor is at row " << session.cursor().row
+                                       << " of " << testing::PrintToString(session.rows());
+}
+
+// All rows as one text: what tmux wrapped at the window's edge joins again.
+std::string joined(const Rows& rows) {
+    std::string text;
+    for (const std::string& row : rows) {
+        text += row;
+    }
+    return text;
+}
+
+// How many rows hold `text`.
+std::size_t rowsHolding(const Rows& rows, const std::string& text) {
+    return static_cast<std::size_t>(
+        std::count_if(rows.begin(), rows.end(),
+                      [&](const std::string& row) { return row.find(text) != std::string::npos; }));
+}
+
 // A pair typed and entered, then the end of input, at a terminal that tmux
 // draws.
 TEST(TmuxTest, APairEnteredAndTheEndOfInput) {
@@ -43,6 +75,211 @@ TEST(TmuxTest, APairEnteredAndTheEndOfInput) {
     session.press({"C-d"});
     EXPECT_TRUE(session.waitFor([&](const Rows&) { return session.exitStatus() >= 0; }, kPatience));
     EXPECT_EQ(session.exitStatus(), 0);
+}
+
+struct NarrowingCase {
+    // cppcheck-suppress unusedStructMember ; read by the name printer
+    std::string name;
+    bool atTheBottom;  // the prompt on the window's last row, or just below the banner
+    bool cursorAtTheStart;
+    unsigned width;
+};
+
+std::ostream& operator<<(std::ostream& os, const NarrowingCase& testCase) {
+    return os << testCase.name;
+}
+
+class NarrowingTest : public testing::TestWithParam<NarrowingCase> {};
+
+// tmux reflows the drawn row over several rows when the window narrows; no
+// piece of it may stay, and the line is drawn once for the new width. What
+// was on screen before the line stays as it was.
+TEST_P(NarrowingTest, LeavesNoRowOfTheOldDrawing) {
+    const NarrowingCase& testCase = GetParam();
+    TmuxSession session(80, 24);
+    EXPECT_TRUE(cursorRowIs(session, "key?"));
+    if (testCase.atTheBottom) {
+        for (int pair = 0; pair < 5; ++pair) {
+            session.type("p" + std::to_string(pair) + " " + std::to_string(pair));
+            session.press({"Enter"});
+        }
+        EXPECT_TRUE(
+            session.waitFor([&](const Rows&) { return session.cursor().row == 23; }, kPatience));
+    }
+    const std::string key = "qwertyuiop" + std::string(60, 'q');
+    session.type(key);
+    EXPECT_TRUE(cursorRowIs(session, "key? " + key));
+    if (testCase.cursorAtTheStart) {
+        session.press({"C-a"});
+        EXPECT_TRUE(
+            session.waitFor([&](const Rows&) { return session.cursor().column == 5; }, kPatience));
+    }
+    const Rows before = session.rows();
+    const unsigned promptRow = session.cursor().row;
+    session.resize(testCase.width, 24);
+    const std::string shownAtStart = ("key? " + key).substr(0, testCase.width - 1);
+    if (testCase.cursorAtTheStart) {
+        EXPECT_TRUE(cursorRowIs(session, shownAtStart));
+    } else {
+        EXPECT_TRUE(session.waitFor(
+            [&](const Rows&) { return session.cursor().column < testCase.width - 1; }, kPatience));
+    }
+    const Rows after = session.rows();
+    EXPECT_EQ(rowsHolding(after, "qq"), 1u) << testing::PrintToString(after);
+    // The row before the prompt's, as tmux reflowed it, is still there,
+    // unless tmux has moved it above the window.
+    const std::string above = before[promptRow - 1];
+    const unsigned rowNow = session.cursor().row;
+    if (rowNow > 0) {
+        EXPECT_EQ(after[rowNow - 1],
+                  above.substr(above.size() - (above.size() - 1) % testCase.width - 1))
+            << testing::PrintToString(after);
+    }
+    // Then the line is still the one typed, and the next rows take it.
+    session.press({"C-a", "C-k"});
+    session.type("k 1");
+    session.press({"Enter"});
+    EXPECT_TRUE(session.waitFor(
+        [&](const Rows& rows) {
+            return joined(rows).find("value ? Inserting key:val k:1k:1,") != std::string::npos;
+        },
+        kPatience))
+        << testing::PrintToString(session.rows());
+    EXPECT_EQ(rowsHolding(session.rows(), "qq"), 0u) << testing::PrintToString(session.rows());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reflow, NarrowingTest,
+    testing::Values(NarrowingCase{"BottomRowCursorAtTheStartTo40", true, true, 40},
+                    NarrowingCase{"BottomRowCursorAtTheStartTo20", true, true, 20},
+                    NarrowingCase{"BottomRowCursorAtTheEndTo40", true, false, 40},
+                    NarrowingCase{"BottomRowCursorAtTheEndTo20", true, false, 20},
+                    NarrowingCase{"MidScreenCursorAtTheStartTo40", false, true, 40},
+                    NarrowingCase{"MidScreenCursorAtTheEndTo20", false, false, 20}),
+    [](const testing::TestParamInfo<NarrowingCase>& info) { return info.param.name; });
+
+// Wider again after narrower: one row, the whole line.
+TEST(TmuxTest, WideningAfterNarrowingDrawsTheWholeLine) {
+    TmuxSession session(80, 24);
+    EXPECT_TRUE(cursorRowIs(session, "key?"));
+    const std::string key(60, 'w');
+    session.type(key);
+    EXPECT_TRUE(cursorRowIs(session, "key? " + key));
+    session.resize(30, 24);
+    EXPECT_TRUE(
+        session.waitFor([&](const Rows& rows) { return rowsHolding(rows, "ww") == 1; }, kPatience));
+    session.resize(80, 24);
+    EXPECT_TRUE(cursorRowIs(session, "key? " + key));
+    EXPECT_EQ(rowsHolding(session.rows(), "ww"), 1u) << testing::PrintToString(session.rows());
+}
+
+// A shell of its own in the window, for job control.
+class ShellTest : public testing::Test {
+protected:
+    TmuxSession session{100, 24, {"/bin/bash", "--norc", "--noprofile", "-i"}};
+
+    void SetUp() override {
+        session.type("PS1='$ '; saved=$(stty -g); clear");
+        session.press({"Enter"});
+        ASSERT_TRUE(cursorRowIs(session, "$"));
+    }
+
+    // Runs a shell command line and waits for its line to show `shown`.
+    testing::AssertionResult run(const std::string& line, const std::string& shown) {
+        session.type(line);
+        session.press({"Enter"});
+        if (session.waitFor([&](const Rows& rows) { return rowsHolding(rows, shown) > 0; },
+                            kPatience)) {
+            return testing::AssertionSuccess();
+        }
+        return testing::AssertionFailure() << "after " << line << " no row holds " << shown << ": "
+                                           << testing::PrintToString(session.rows());
+    }
+
+    testing::AssertionResult startSymtab() {
+        session.type(SYMTAB_BINARY);
+        session.press({"Enter"});
+        return cursorRowIs(session, "key?");
+    }
+
+    // Whether the terminal's modes are the shell's own again.
+    testing::AssertionResult modesAreTheShells() {
+        return run("[ \"$(stty -g)\" = \"$saved\" ] && echo modes-same || echo modes-differ",
+                   "modes-same");
+    }
+};
+
+TEST_F(ShellTest, AStoppedJobKilledFromTheShellEndsAtOnce) {
+    ASSERT_TRUE(startSymtab());
+    session.type("abc");
+    session.press({"C-z"});
+    EXPECT_TRUE(run("", "Stopped"));
+    EXPECT_TRUE(run("kill %1; sleep 0.5; jobs", "Terminated"));
+    EXPECT_TRUE(modesAreTheShells());
+}
+
+TEST_F(ShellTest, AStoppedJobHungUpFromTheShellEndsAtOnce) {
+    ASSERT_TRUE(startSymtab());
+    session.press({"C-z"});
+    EXPECT_TRUE(run("", "Stopped"));
+    EXPECT_TRUE(run("kill -HUP %1; sleep 0.5; jobs", "Hangup"));
+    EXPECT_TRUE(modesAreTheShells());
+}
+
+// In the background the program stops at its next read, leaving the modes to
+// the shell, and takes the terminal again when brought back.
+TEST_F(ShellTest, BackgroundThenForeground) {
+    ASSERT_TRUE(startSymtab());
+    session.type("abc");
+    session.press({"C-z"});
+    EXPECT_TRUE(run("", "Stopped"));
+    EXPECT_TRUE(run("bg; sleep 0.5; jobs; echo listed", "listed"));
+    EXPECT_TRUE(
+        run("[ \"$(ps -o stat= -p $(jobs -p))\" = T ] && echo stopped-again", "stopped-again"));
+    EXPECT_TRUE(modesAreTheShells());
+    session.type("fg");
+    session.press({"Enter"});
+    EXPECT_TRUE(cursorRowIs(session, "key? abc"));
+    session.type(" 1");
+    session.press({"Enter"});
+    EXPECT_TRUE(run("", "Inserting key:val abc:1"));
+    // A second stop works as the first did.
+    EXPECT_TRUE(cursorRowIs(session, "key?"));
+    session.press({"C-z"});
+    EXPECT_TRUE(run("echo back-in-the-shell", "back-in-the-shell"));
+    EXPECT_TRUE(modesAreTheShells());
+}
+
+// Resized while stopped: drawn for the new width when brought back, and each
+// key then redraws the same row.
+TEST_F(ShellTest, AResizeWhileStoppedIsSeenAtTheForeground) {
+    ASSERT_TRUE(startSymtab());
+    const std::string key(80, 'r');
+    session.type(key);
+    EXPECT_TRUE(cursorRowIs(session, "key? " + key));
+    session.press({"C-z"});
+    EXPECT_TRUE(run("", "Stopped"));
+    session.resize(50, 24);
+    session.type("clear; fg");
+    session.press({"Enter"});
+    EXPECT_TRUE(session.waitFor(
+        [&](const Rows& rows) {
+            const unsigned row = session.cursor().row;
+            return row < rows.size() && rows[row].find("rr") != std::string::npos;
+        },
+        kPatience));
+    for (int i = 0; i < 3; ++i) {
+        session.type("s");
+    }
+    EXPECT_TRUE(session.waitFor(
+        [&](const Rows& rows) {
+            const unsigned row = session.cursor().row;
+            return row < rows.size() && rows[row].find("rsss") != std::string::npos;
+        },
+        kPatience));
+    const Rows rows = session.rows();
+    EXPECT_EQ(rowsHolding(rows, "rr"), 1u) << testing::PrintToString(rows);
+    EXPECT_LT(rows[session.cursor().row].size(), 50u);
 }
 
 }  // namespace
