@@ -147,9 +147,9 @@ void checkCursor(std::string_view drawn, const std::string& row, std::size_t col
 }  // namespace
 
 // The first four bytes are two window widths, taken in turn as the window is
-// resized between keys, the fifth says whether the line is read as UTF-8, the
-// rest are keys, drawn after every few. libFuzzer calls the target by this
-// name.
+// resized between keys, the fifth says whether the line is read as UTF-8
+// (bit 0) and whether cursor reports are due (bit 1), the rest are keys,
+// drawn after every few. libFuzzer calls the target by this name.
 // NOLINTNEXTLINE(readability-identifier-naming)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::setlocale(LC_CTYPE, "C.UTF-8");
@@ -167,9 +167,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Pieces of 1 to 8 keys, as reads from a terminal come.
         const std::string_view piece =
             keys.substr(0, std::min<std::size_t>(keys.size(), 1 + keys.size() % 8));
+        // Now and then the terminal has been asked where the cursor is.
+        if ((data[4] & 2) != 0 && editor.cursorReportsExpected() == 0) {
+            editor.expectCursorReport();
+        }
         LineEditor::Event event = LineEditor::Event::none;
         const std::size_t taken = editor.feed(piece, event);
-        if (taken == 0 || taken > piece.size()) {
+        if ((taken == 0 && event == LineEditor::Event::none && !editor.hasPendingKeys()) ||
+            taken > piece.size()) {
             std::abort();
         }
         keys.remove_prefix(taken);

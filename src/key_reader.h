@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 #include "glyph.h"
@@ -34,9 +35,49 @@ struct Key {
 // the bytes arrive. What it holds between reads is bounded whatever arrives.
 class KeyReader {
 public:
-    // Takes the next key, or the start of one, from input, which must not be
-    // empty; returns the bytes taken. A text run stops before a control byte.
+    // Takes the next key, or the start of one, from input; returns the bytes
+    // taken from it. A text run stops before a control byte. Bytes held back
+    // earlier (see hasHeldBytes) come first, and input may then be empty.
     std::size_t next(std::string_view input, Key& key) {
+        if (heldAt < heldSize) {
+            const std::string_view held(this->held + heldAt, heldSize - heldAt);
+            heldAt += take(held, key);
+            return 0;
+        }
+        return take(input, key);
+    }
+
+    // Bytes taken and held back, which are keys still to come: after Ctrl-V,
+    // an ESC that might have begun the terminal's answer.
+    bool hasHeldBytes() const { return heldAt < heldSize; }
+
+    // Ctrl-V: the byte after it is a key of its own, whatever it is.
+    void takeNextLiterally() { literalNext = true; }
+    bool takesNextLiterally() const { return literalNext; }
+
+    // A question for the cursor's place has been sent to the terminal, and
+    // its answer is taken as a report, not as the key with the same bytes.
+    void expectCursorReport() { reportsExpected = std::min<std::size_t>(reportsExpected + 1, 16); }
+    std::size_t cursorReportsExpected() const { return reportsExpected; }
+
+private:
+    enum class State { plain, escape, csi, ss3, literalEscape, literalCsi };
+    static constexpr std::size_t parameterLimit = 16;
+
+    State state = State::plain;
+    bool literalNext = false;
+    // What a literal ESC was followed by, when it proved not to begin an
+    // answer: ESC '[' and at most parameterLimit bytes then a final one.
+    char held[parameterLimit + 2] = {};
+    std::size_t heldSize = 0;
+    std::size_t heldAt = 0;
+    bool altSequence = false;
+    std::size_t reportsExpected = 0;
+    char parameters[parameterLimit] = {};
+    std::size_t parameterCount = 0;
+    bool unusual = false;
+
+    std::size_t take(std::string_view input, Key& key) {
         key = Key{};
         std::size_t taken = 0;
         if (state == State::plain && !literalNext) {
@@ -59,42 +100,36 @@ public:
         return taken;
     }
 
-    // Ctrl-V: the byte after it is a key of its own, whatever it is.
-    void takeNextLiterally() { literalNext = true; }
-    bool takesNextLiterally() const { return literalNext; }
-
-    // A question for the cursor's place has been sent to the terminal, and
-    // its answer is taken as a report, not as the key with the same bytes.
-    void expectCursorReport() { reportsExpected = std::min<std::size_t>(reportsExpected + 1, 16); }
-    std::size_t cursorReportsExpected() const { return reportsExpected; }
-
-private:
-    enum class State { plain, escape, csi, ss3 };
-    static constexpr std::size_t parameterLimit = 16;
-
-    State state = State::plain;
-    bool literalNext = false;
-    bool altSequence = false;
-    std::size_t reportsExpected = 0;
-    char parameters[parameterLimit] = {};
-    std::size_t parameterCount = 0;
-    bool unusual = false;
+    // The literal ESC proved to be a key: it is given now, and the bytes read
+    // after it are held to be read again.
+    void literalEscapeAfterAll(unsigned char byte, Key& key) {
+        held[0] = '[';
+        std::memcpy(held + 1, parameters, parameterCount);
+        heldSize = state == State::literalCsi ? parameterCount + 1 : 0;
+        held[heldSize++] = static_cast<char>(byte);
+        heldAt = 0;
+        state = State::plain;
+        literalNext = false;
+        key.kind = Key::Kind::literal;
+        key.byte = 0x1B;
+    }
 
     void step(unsigned char byte, Key& key) {
-        if (literalNext) {
-            literalNext = false;
-            key.kind = Key::Kind::literal;
-            key.byte = byte;
-            return;
-        }
         switch (state) {
             case State::plain:
-                if (byte == 0x1B) {
+                if (literalNext && byte == 0x1B && reportsExpected > 0) {
+                    // Typed after Ctrl-V, or the start of the answer that is due.
+                    state = State::literalEscape;
+                } else if (literalNext) {
+                    literalNext = false;
+                    key.kind = Key::Kind::literal;
+                    key.byte = byte;
+                } else if (byte == 0x1B) {
                     state = State::escape;
                     altSequence = false;
-                    return;
+                } else {
+                    plainByte(byte, key);
                 }
-                plainByte(byte, key);
                 return;
             case State::escape:
                 afterEscape(byte, key);
@@ -102,6 +137,10 @@ private:
             case State::csi:
             case State::ss3:
                 inSequence(byte, key);
+                return;
+            case State::literalEscape:
+            case State::literalCsi:
+                afterLiteralEscape(byte, key);
                 return;
         }
     }
@@ -114,6 +153,30 @@ private:
             // Text that ends an unfinished sequence, a byte at a time.
             key.kind = Key::Kind::text;
         }
+    }
+
+    void afterLiteralEscape(unsigned char byte, Key& key) {
+        if (state == State::literalEscape) {
+            if (byte == '[') {
+                state = State::literalCsi;
+                parameterCount = 0;
+                return;
+            }
+            literalEscapeAfterAll(byte, key);
+            return;
+        }
+        if (((byte >= '0' && byte <= '9') || byte == ';') && parameterCount < parameterLimit) {
+            parameters[parameterCount++] = static_cast<char>(byte);
+            return;
+        }
+        if (byte == 'R' && isReport()) {
+            state = State::plain;
+            --reportsExpected;
+            key.kind = Key::Kind::cursorReport;
+            numbers(key.first, key.second);
+            return;
+        }
+        literalEscapeAfterAll(byte, key);
     }
 
     void afterEscape(unsigned char byte, Key& key) {

@@ -34,11 +34,12 @@ public:
 
     // Takes keys from input until a line is entered, the input ends, the
     // screen is to be cleared or a cursor report has come, which event tells;
-    // returns the bytes taken. The rest of input belongs to what comes next.
+    // returns the bytes taken, which are none when only keys held from
+    // earlier input were taken. The rest of input belongs to what comes next.
     std::size_t feed(std::string_view input, Event& event) {
         event = Event::none;
         std::size_t taken = 0;
-        while (taken < input.size() && event == Event::none) {
+        while ((taken < input.size() || keys.hasHeldBytes()) && event == Event::none) {
             Key key;
             taken += keys.next(input.substr(taken), key);
             if (key.kind == Key::Kind::cursorReport) {
@@ -46,6 +47,7 @@ public:
                 reportColumn = key.second;
                 event = Event::cursorReport;
             } else if (key.kind != Key::Kind::none) {
+                ++keysTaken;
                 edit.beginKey();
                 event = take(key);
             }
@@ -69,6 +71,14 @@ public:
 
     // The lines entered that held a word, oldest first.
     const std::deque<std::string>& entered() const { return history.entries(); }
+
+    // How many keys have been taken, which a drawing can tell itself by: a
+    // cursor report changes nothing on the row.
+    std::size_t keyCount() const { return keysTaken; }
+
+    // Keys already read and still to be taken, which feed takes even from no
+    // input.
+    bool hasPendingKeys() const { return keys.hasHeldBytes(); }
 
     // Whether the next byte is taken as itself: the terminal should then let
     // the signal and flow-control keys through for it.
@@ -113,6 +123,7 @@ private:
     // Ctrl-X read, waiting for the key it goes with.
     bool prefix = false;
     bool bell = false;
+    std::size_t keysTaken = 0;
     unsigned reportRow = 0;
     unsigned reportColumn = 0;
 

@@ -181,7 +181,14 @@ class Terminal {
 
     bool awaitingResize() const { return resizeQuestion != 0; }
 
+    // Whether the row must be drawn again though no key came: a new line, a
+    // signal, a cleared screen; and the keys taken when it was last drawn.
+    bool redraw = true;
+    std::size_t drawnAfterKeys = 0;
+
     void drawLine() {
+        redraw = false;
+        drawnAfterKeys = editor.keyCount();
         const Drawing drawing = editor.draw(standardOutput.currentRow(), width);
         standardOutput.writeAsIs(drawing.bytes);
         drawnColumn = drawing.cursorColumn;
@@ -201,6 +208,7 @@ class Terminal {
     // is asked once the program has the terminal, unless an answer is still
     // to come.
     void beginDrawing() {
+        redraw = true;
         drawingRow = 0;
         rowQuestion = 0;
         rowWanted = true;
@@ -214,6 +222,7 @@ class Terminal {
     }
 
     void startResize(const winsize& size) {
+        redraw = true;
         resizedWidth = size.ws_col;
         resizedHeight = size.ws_row;
         if (answered < rowQuestion) {
@@ -416,7 +425,7 @@ public:
         editor.begin();
         beginDrawing();
         for (;;) {
-            if (inputStart == inputEnd) {
+            if (inputStart == inputEnd && !editor.hasPendingKeys()) {
                 waitForTheForeground();
                 takeSignals();
                 askForTheRow();
@@ -424,7 +433,7 @@ public:
                 takeTerminal();
                 // Drawn once all that came at once has been taken, and again
                 // after a signal: a resize, or a continue after a stop.
-                if (!awaitingResize()) {
+                if (!awaitingResize() && (redraw || editor.keyCount() != drawnAfterKeys)) {
                     drawLine();
                 }
                 if (!waitForInput()) {
@@ -452,6 +461,7 @@ public:
                     }
                     standardOutput.writeAsIs("\x1b[H\x1b[2J");
                     drawingRow = 1;
+                    redraw = true;
                     break;
                 case LineEditor::Event::cursorReport:
                     takeReport();

@@ -39,7 +39,7 @@ std::vector<std::string> keysOf(KeyReader& reader, const std::string& bytes, std
     std::vector<std::string> keys;
     for (std::size_t at = 0; at < bytes.size(); at += piece) {
         std::string_view rest = std::string_view(bytes).substr(at, piece);
-        while (!rest.empty()) {
+        while (!rest.empty() || reader.hasHeldBytes()) {
             Key key;
             rest.remove_prefix(reader.next(rest, key));
             if (key.kind != Key::Kind::none) {
@@ -121,7 +121,21 @@ INSTANTIATE_TEST_SUITE_P(
                    1,
                    {"t:ab", "s:44/0;0", "r:3;1", "t:c"}},
         ReaderCase{"OnlyAsManyReportsAsAsked", "\x1b[3;1R\x1b[4;1R", 1, {"r:3;1", "s:52/4;1"}},
-        ReaderCase{"NotAReportWithoutBothNumbers", "\x1b[3R", 1, {"s:52/3;0"}}),
+        ReaderCase{"NotAReportWithoutBothNumbers", "\x1b[3R", 1, {"s:52/3;0"}},
+        ReaderCase{"AReportDueAfterCtrlVLeavesTheLiteralForTheNextKey",
+                   "\x16\x1b[4;6Rx",
+                   1,
+                   {"c:16", "r:4;6", "l:78"}},
+        ReaderCase{"ALiteralEscWhileAReportIsDue",
+                   "\x16\x1b"
+                   "a",
+                   1,
+                   {"c:16", "l:1b", "t:a"}},
+        ReaderCase{"ALiteralEscAndWhatFollowsWhileAReportIsDue",
+                   "\x16\x1b[1;2D\x01",
+                   1,
+                   {"c:16", "l:1b", "t:[1;2D", "c:01"}},
+        ReaderCase{"ALiteralEscThenTheReport", "\x16\x1b\x1b[4;6R", 1, {"c:16", "l:1b", "r:4;6"}}),
     [](const testing::TestParamInfo<ReaderCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -167,6 +167,40 @@ TEST_F(OutOfMemoryTest, AKeyPastedAtATerminalIsStoredWholeOrTheRunEndsCleanly) {
     EXPECT_EQ(ending.exitCode, 0) << "the largest limit was too small";
 }
 
+// Out of memory at a terminal with standard error a pipe that nobody reads:
+// the message cannot be written, but the person's modes come back first and
+// the run still ends with status 1, not by SIGPIPE.
+TEST_F(OutOfMemoryTest, AnErrorThatCannotBeWrittenStillGivesTheTerminalBack) {
+    const std::string key(1 * kMiB, 'K');
+    const rlim_t start = startingLimit();
+    int outOfMemory = 0;
+    for (rlim_t limit = start; limit < start + 8 * kMiB; limit += kMiB) {
+        int unread[2] = {-1, -1};
+        ASSERT_EQ(::pipe(unread), 0);
+        ::close(unread[0]);
+        TerminalOptions options;
+        options.beforeExec = [limit, &unread] {
+            ::dup2(unread[1], STDERR_FILENO);
+            const rlimit bound{limit, limit};
+            ::setrlimit(RLIMIT_AS, &bound);
+        };
+        TerminalSession terminal(options);
+        ::close(unread[1]);
+        ASSERT_TRUE(terminal.waitForKeyByKey(std::chrono::seconds(5)));
+        terminal.type(key + " 1\r\x04");
+        const ExitStatus ending = terminal.finish(std::chrono::seconds(20));
+        const std::string at = "under a limit of " + std::to_string(limit / kKiB) + " KiB";
+        ASSERT_EQ(ending.signal, 0) << at;
+        ASSERT_TRUE(sameModes(terminal.modesNow(), terminal.modesAtStart())) << at;
+        if (ending.exitCode == 1) {
+            ++outOfMemory;
+        } else {
+            ASSERT_EQ(ending.exitCode, 0) << at;
+        }
+    }
+    EXPECT_GT(outOfMemory, 0) << "no limit was too small";
+}
+
 // A word without end must be reported as what it is: the input is readable.
 TEST_F(OutOfMemoryTest, EndlessWordIsOutOfMemoryNotAReadError) {
     const int zeros = ::open("/dev/zero", O_RDONLY | O_CLOEXEC);

@@ -13,70 +13,12 @@
 #include <vector>
 
 #include "expected_output.h"
+#include "terminal_expect.h"
 #include "terminal_session.h"
 
 using namespace std::string_literals;
 
 namespace {
-
-// Long enough for a loaded machine, short enough that a key the program
-// never reacts to fails the test quickly instead of hanging the suite.
-constexpr std::chrono::seconds kPatience(10);
-// Ending takes longer under valgrind, which checks for leaks first.
-constexpr std::chrono::seconds kPatienceToEnd(20);
-
-constexpr char kLeft[] = "\x1b[D";
-constexpr char kUp[] = "\x1b[A";
-constexpr char kDown[] = "\x1b[B";
-constexpr char kBackspace[] = "\x7f";
-
-// A terminal turns each newline the program writes into a carriage return
-// and a newline.
-std::string onTerminal(std::string text) {
-    for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += 2) {
-        text.replace(at, 1, "\r\n");
-    }
-    return text;
-}
-
-testing::AssertionResult shows(TerminalSession& session, const std::string& text) {
-    if (session.waitFor(text, kPatience)) {
-        return testing::AssertionSuccess();
-    }
-    return testing::AssertionFailure()
-           << "waited for " << testing::PrintToString(text) << " among the bytes written"
-           << "\nthe screen shows\n"
-           << session.screen().dump();
-}
-
-// What the row shows once the program has drawn it, and where the cursor is.
-testing::AssertionResult rowShows(TerminalSession& session, const std::string& text,
-                                  std::size_t cursor) {
-    session.waitForScreen(
-        [&](const Screen& screen) {
-            return screen.row(screen.cursorRow()) == text && screen.cursorColumn() == cursor;
-        },
-        kPatience);
-    const TerminalSession::Row row = session.row();
-    if (row.text == text && row.cursor == cursor) {
-        return testing::AssertionSuccess();
-    }
-    return testing::AssertionFailure()
-           << "the row shows " << testing::PrintToString(row.text) << " with the cursor at "
-           << row.cursor << ", not " << testing::PrintToString(text) << " at " << cursor
-           << "; the screen shows\n"
-           << session.screen().dump();
-}
-
-// Types keys once the line editor reads the terminal key by key, which it
-// does from before its first prompt to the end of the run.
-testing::AssertionResult typed(TerminalSession& session, const std::string& keys) {
-    if (!session.waitForKeyByKey(kPatience)) {
-        return testing::AssertionFailure() << "the line editor never read the terminal";
-    }
-    session.type(keys);
-    return testing::AssertionSuccess();
-}
 
 // The modes a person may have chosen, which differ from any an editor would.
 termios unusualModes() {
@@ -472,6 +414,40 @@ INSTANTIATE_TEST_SUITE_P(
                     EndingCase{"Sighup", "", SIGHUP}),
     [](const testing::TestParamInfo<EndingCase>& info) { return info.param.name; });
 
+class StopAtTheEndTest : public testing::TestWithParam<int> {};
+
+// A stop that comes while the run is ending, Ctrl-D having been read, must
+// not put the editor's modes back after the person's.
+TEST_P(StopAtTheEndTest, LeavesThePersonsModes) {
+    const char* preloaded = std::getenv("LD_PRELOAD");
+    if (preloaded != nullptr && std::strstr(preloaded, "vgpreload") != nullptr) {
+        GTEST_SKIP() << "under valgrind, which does not stop a program on SIGTSTP";
+    }
+    for (int run = 0; run < 10; ++run) {
+        TerminalOptions options;
+        options.asJob = true;
+        TerminalSession session(options);
+        ASSERT_TRUE(typed(session, "\x04"));
+        const pid_t program = session.program();
+        ::usleep(static_cast<useconds_t>(GetParam()));
+        ::kill(program, SIGTSTP);
+        const auto deadline = Clock::now() + std::chrono::milliseconds(500);
+        while (!isStopped(program) && Clock::now() < deadline) {
+            session.waitForScreen([](const Screen&) { return false; },
+                                  std::chrono::milliseconds(1));
+        }
+        ::kill(program, SIGCONT);
+        const ExitStatus ending = session.finish(kPatienceToEnd);
+        ASSERT_EQ(ending.exitCode, 0) << "run " << run;
+        ASSERT_TRUE(sameModes(session.modesNow(), session.modesAtStart())) << "run " << run;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Delays, StopAtTheEndTest, testing::Values(0, 500, 1000, 2000, 3000),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param) + "Microseconds";
+                         });
+
 TEST(TerminalTest, AnyTermButDumbGetsTheEditorWithoutAMessage) {
     TerminalOptions options;
     options.beforeExec = [] { ::setenv("TERM", "no-such-terminal", 1); };
@@ -600,6 +576,33 @@ TEST_P(ResizeTest, TheRowIsDrawnAgainForTheNewWidth) {
     session.resize(80);
     session.type("\x05 1\r");
     EXPECT_TRUE(shows(session, "Inserting key:val " + line + ":1"));
+}
+
+// On the window's last row, at a terminal that cuts rows: narrowing and
+// widening again redraw that row alone, and every row above stays.
+TEST(TerminalTest, AResizeOnTheLastRowLeavesTheRowsAboveAlone) {
+    TerminalSession session;
+    for (int pair = 0; pair < 5; ++pair) {
+        ASSERT_TRUE(typed(session, "p" + std::to_string(pair) + " 1\r"));
+        EXPECT_TRUE(shows(session, "Inserting key:val p" + std::to_string(pair) + ":1"));
+    }
+    const std::string key = "qwertyuiop" + std::string(60, 'q');
+    session.type(key);
+    EXPECT_TRUE(rowShows(session, "key? " + key, 75));
+    ASSERT_EQ(session.screen().cursorRow(), 23u) << session.screen().dump();
+    std::vector<std::string> above;
+    for (std::size_t row = 0; row < 23; ++row) {
+        above.push_back(session.screen().row(row));
+    }
+    session.resize(30);
+    EXPECT_TRUE(rowShows(session, key.substr(56), 14));
+    session.type("\x01");
+    EXPECT_TRUE(rowShows(session, "key? " + key.substr(0, 24), 5));
+    session.resize(80);
+    EXPECT_TRUE(rowShows(session, "key? " + key, 5));
+    for (std::size_t row = 0; row < 23; ++row) {
+        EXPECT_EQ(session.screen().row(row), above[row].substr(0, 30)) << "row " << row;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, ResizeTest,
