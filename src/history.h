@@ -113,9 +113,7 @@ public:
     void type(const History& history, std::string_view bytes) {
         const std::size_t room = queryLimit - text.size();
         text.append(bytes.substr(0, std::min(room, bytes.size())));
-        std::size_t entry = hasMatch ? found : startEntry;
-        std::size_t pos = hasMatch ? at + 1 : 0;
-        look(history, entry, pos);
+        look(history, hasMatch ? found : startEntry, hasMatch ? at + 1 : 0);
     }
 
     // Ctrl-R again: the next earlier place, in the line found, then older.
@@ -123,9 +121,7 @@ public:
         if (text.empty() || !hasMatch) {
             return;
         }
-        std::size_t entry = found;
-        std::size_t pos = at;
-        look(history, entry, pos);
+        look(history, found, at);
     }
 
     // Backspace: a shorter query, looked for afresh; at none, the line found
@@ -140,9 +136,7 @@ public:
             return;
         }
         hasMatch = false;
-        std::size_t entry = startEntry;
-        std::size_t pos = 0;
-        look(history, entry, pos);
+        look(history, startEntry, 0);
     }
 
 private:
@@ -156,12 +150,12 @@ private:
     std::size_t at = 0;
 
     // Where nothing is found, the search fails and what it showed stays.
-    void look(const History& history, std::size_t entry, std::size_t pos) {
-        if (history.findBefore(text, entry, pos)) {
+    void look(const History& history, std::size_t from, std::size_t before) {
+        if (history.findBefore(text, from, before)) {
             failed = false;
             hasMatch = true;
-            found = entry;
-            at = pos;
+            found = from;
+            at = before;
         } else {
             failed = true;
         }

@@ -40,8 +40,7 @@ public:
     // earlier (see hasHeldBytes) come first, and input may then be empty.
     std::size_t next(std::string_view input, Key& key) {
         if (heldAt < heldSize) {
-            const std::string_view held(this->held + heldAt, heldSize - heldAt);
-            heldAt += take(held, key);
+            heldAt += take(std::string_view(held + heldAt, heldSize - heldAt), key);
             return 0;
         }
         return take(input, key);

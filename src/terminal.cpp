@@ -84,6 +84,7 @@ void onStop(int /*signo*/) {
     apply(personsModes);
     std::signal(SIGTSTP, SIG_DFL);
     std::raise(SIGTSTP);
+    // cppcheck-suppress unreachableCode ; SIGTSTP is held until unblocked here
     sigset_t stop;
     sigemptyset(&stop);
     sigaddset(&stop, SIGTSTP);
