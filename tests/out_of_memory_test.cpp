@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <string>
 
 #include "child_process.h"
@@ -180,6 +181,8 @@ TEST_F(OutOfMemoryTest, AnErrorThatCannotBeWrittenStillGivesTheTerminalBack) {
         ::close(unread[0]);
         TerminalOptions options;
         options.beforeExec = [limit, &unread] {
+            // As a shell starts it: SIGPIPE by default, which these tests ignore.
+            std::signal(SIGPIPE, SIG_DFL);
             ::dup2(unread[1], STDERR_FILENO);
             const rlimit bound{limit, limit};
             ::setrlimit(RLIMIT_AS, &bound);
