@@ -417,22 +417,35 @@ INSTANTIATE_TEST_SUITE_P(
 class StopAtTheEndTest : public testing::TestWithParam<int> {};
 
 // A stop that comes while the run is ending, Ctrl-D having been read, must
-// not put the editor's modes back after the person's.
+// not put the editor's modes back after the person's. The window is short,
+// so each delay is tried many times.
 TEST_P(StopAtTheEndTest, LeavesThePersonsModes) {
     const char* preloaded = std::getenv("LD_PRELOAD");
     if (preloaded != nullptr && std::strstr(preloaded, "vgpreload") != nullptr) {
         GTEST_SKIP() << "under valgrind, which does not stop a program on SIGTSTP";
     }
-    for (int run = 0; run < 10; ++run) {
+    for (int run = 0; run < 40; ++run) {
         TerminalOptions options;
         options.asJob = true;
         TerminalSession session(options);
         ASSERT_TRUE(typed(session, "\x04"));
         const pid_t program = session.program();
+        // Ctrl-D has been read once the prompt's line is ended; a stop before
+        // that would leave Ctrl-D to the person's modes, where it is no key.
+        ASSERT_TRUE(session.waitFor("\x1b[5C\r\n", kPatience)) << "run " << run;
         ::usleep(static_cast<useconds_t>(GetParam()));
         ::kill(program, SIGTSTP);
+        // Stopped, or ended already: a zombie until the session collects it.
+        const auto settled = [program] {
+            std::ifstream stat("/proc/" + std::to_string(program) + "/stat");
+            std::string line;
+            std::getline(stat, line);
+            const std::size_t close = line.rfind(')');
+            return close == std::string::npos || close + 2 >= line.size() ||
+                   line[close + 2] == 'T' || line[close + 2] == 'Z';
+        };
         const auto deadline = Clock::now() + std::chrono::milliseconds(500);
-        while (!isStopped(program) && Clock::now() < deadline) {
+        while (!settled() && Clock::now() < deadline) {
             session.waitForScreen([](const Screen&) { return false; },
                                   std::chrono::milliseconds(1));
         }
@@ -443,7 +456,8 @@ TEST_P(StopAtTheEndTest, LeavesThePersonsModes) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Delays, StopAtTheEndTest, testing::Values(0, 500, 1000, 2000, 3000),
+INSTANTIATE_TEST_SUITE_P(Delays, StopAtTheEndTest,
+                         testing::Values(0, 10, 20, 30, 40, 50, 60, 80, 100, 150, 200, 300),
                          [](const testing::TestParamInfo<int>& info) {
                              return std::to_string(info.param) + "Microseconds";
                          });
