@@ -104,13 +104,13 @@ public:
     // followed by the line, with the cursor in place.
     Drawing draw(std::string_view lead, std::size_t width) {
         if (!search.active()) {
-            return drawing.draw(lead, edit.line(), edit.cursor(), width);
+            return drawing.draw(lead, {edit.line(), edit.cursor()}, width);
         }
         std::string searchLead(lead);
         searchLead += search.failing() ? "(failed reverse-i-search)`" : "(reverse-i-search)`";
         searchLead += search.query();
         searchLead += "': ";
-        return drawing.draw(searchLead, line(), cursor(), width);
+        return drawing.draw(searchLead, {line(), cursor()}, width);
     }
 
 private:

@@ -16,6 +16,12 @@ struct Drawing {
     std::size_t usedColumns = 0;
 };
 
+// The line being edited and the cursor's place in it, in bytes.
+struct EditedLine {
+    std::string_view text;
+    std::size_t cursor;
+};
+
 // Draws the line being edited on one row of the screen, after a lead (the
 // text the row showed before the prompt was answered). A line too long for
 // the row scrolls sideways: the cursor's character and text on both sides
@@ -34,20 +40,19 @@ public:
         first = 0;
     }
 
-    Drawing draw(std::string_view lead, std::string_view line, std::size_t point,
-                 std::size_t width) {
+    Drawing draw(std::string_view lead, EditedLine line, std::size_t width) {
         const Row row(width);
         // The view stays put while the cursor is placed well in it.
-        if (!scrolled || !fitsFrom(row, line, first, point)) {
-            scrolled = !fitsFromStart(row, lead, line, point);
+        if (!scrolled || !fitsFrom(row, line, first)) {
+            scrolled = !fitsFromStart(row, lead, line);
             if (scrolled) {
-                scrollTo(row, line, point);
+                scrollTo(row, line);
             }
         }
-        if (scrolled && first == 0 && fitsFromStart(row, lead, line, point)) {
+        if (scrolled && first == 0 && fitsFromStart(row, lead, line)) {
             scrolled = false;
         }
-        return render(row, scrolled ? std::string_view() : lead, line, scrolled ? first : 0, point);
+        return render(row, scrolled ? std::string_view() : lead, line, scrolled ? first : 0);
     }
 
 private:
@@ -74,73 +79,76 @@ private:
 
     // The cells of the character under the cursor; at the end, the cursor's
     // own cell.
-    std::size_t cursorCells(std::string_view line, std::size_t point) const {
-        return point < line.size() ? std::max<std::size_t>(glyphAt(line, point, utf8).cells, 1) : 1;
+    std::size_t cursorCells(EditedLine line) const {
+        return line.cursor < line.text.size()
+                   ? std::max<std::size_t>(glyphAt(line.text, line.cursor, utf8).cells, 1)
+                   : 1;
     }
 
-    // The cells from `from` to `to` in part, added to cells; false once they
-    // pass `most` or the walk passes its bound.
-    bool addCells(std::string_view part, std::size_t from, std::size_t to, std::size_t most,
-                  std::size_t& cells, std::size_t& glyphs, const Row& row) const {
-        for (std::size_t pos = from; pos < to; ++glyphs) {
-            if (glyphs == row.glyphLimit) {
-                return false;
+    // Cells counted along the row, no further than the row allows.
+    struct Walk {
+        const Row& row;
+        bool utf8;
+        std::size_t cells = 0;
+        std::size_t glyphs = 0;
+
+        // Adds the cells of part, which starts and ends between glyphs; false
+        // once they pass the usable columns or the walk passes its bound.
+        bool add(std::string_view part) {
+            for (std::size_t pos = 0; pos < part.size(); ++glyphs) {
+                if (glyphs == row.glyphLimit) {
+                    return false;
+                }
+                const Glyph glyph = glyphAt(part, pos, utf8);
+                cells += glyph.cells;
+                if (cells > row.usable) {
+                    return false;
+                }
+                pos += glyph.size;
             }
-            const Glyph glyph = glyphAt(part, pos, utf8);
-            cells += glyph.cells;
-            if (cells > most) {
-                return false;
-            }
-            pos += glyph.size;
+            return true;
         }
-        return true;
-    }
+    };
 
     // Whether a cursor at `column` is placed well: its character fits, and
     // when the line goes on past the row, some of what follows shows too.
-    bool placedWell(const Row& row, std::string_view line, std::size_t point,
-                    std::size_t column) const {
-        const std::size_t end = column + cursorCells(line, point);
+    bool placedWell(const Row& row, EditedLine line, std::size_t column) const {
+        const std::size_t end = column + cursorCells(line);
         if (end > row.usable) {
             return false;
         }
-        std::size_t cells = end;
-        std::size_t glyphs = 0;
-        const std::size_t after =
-            point < line.size() ? point + glyphAt(line, point, utf8).size : line.size();
-        return addCells(line, after, line.size(), row.usable, cells, glyphs, row) ||
-               end + row.margin <= row.usable;
+        Walk rest{row, utf8, end};
+        const std::size_t after = line.cursor < line.text.size()
+                                      ? line.cursor + glyphAt(line.text, line.cursor, utf8).size
+                                      : line.text.size();
+        return rest.add(line.text.substr(after)) || end + row.margin <= row.usable;
     }
 
-    bool fitsFromStart(const Row& row, std::string_view lead, std::string_view line,
-                       std::size_t point) const {
-        std::size_t cells = 0;
-        std::size_t glyphs = 0;
-        return addCells(lead, 0, lead.size(), row.usable, cells, glyphs, row) &&
-               addCells(line, 0, point, row.usable, cells, glyphs, row) &&
-               placedWell(row, line, point, cells);
+    bool fitsFromStart(const Row& row, std::string_view lead, EditedLine line) const {
+        Walk walk{row, utf8};
+        return walk.add(lead) && walk.add(line.text.substr(0, line.cursor)) &&
+               placedWell(row, line, walk.cells);
     }
 
-    bool fitsFrom(const Row& row, std::string_view line, std::size_t from,
-                  std::size_t point) const {
-        if (from > point || !isClusterBoundary(line, from, utf8)) {
+    bool fitsFrom(const Row& row, EditedLine line, std::size_t from) const {
+        if (from > line.cursor || !isClusterBoundary(line.text, from, utf8)) {
             return false;
         }
-        std::size_t cells = 0;
-        std::size_t glyphs = 0;
-        return addCells(line, from, point, row.usable, cells, glyphs, row) &&
-               (from == 0 || cells >= row.margin) && placedWell(row, line, point, cells);
+        Walk walk{row, utf8};
+        return walk.add(line.text.substr(from, line.cursor - from)) &&
+               (from == 0 || walk.cells >= row.margin) && placedWell(row, line, walk.cells);
     }
 
     // Puts the cursor in the middle of the row: the row starts half a row
     // before it, at the start of a step, never inside a wide character.
-    void scrollTo(const Row& row, std::string_view line, std::size_t point) {
+    void scrollTo(const Row& row, EditedLine edited) {
         scrolled = true;
+        const std::string_view line = edited.text;
         const std::size_t target = row.usable / 2;
-        const std::size_t room = row.usable - std::min(row.usable, cursorCells(line, point));
+        const std::size_t room = row.usable - std::min(row.usable, cursorCells(edited));
         std::size_t cells = 0;
-        std::size_t pos = point;
-        first = point;
+        std::size_t pos = edited.cursor;
+        first = edited.cursor;
         for (std::size_t steps = 0; pos > 0 && cells < target && steps < row.glyphLimit; ++steps) {
             const std::size_t before = glyphBefore(line, pos, utf8);
             const Glyph glyph = glyphAt(line, before, utf8);
@@ -155,8 +163,10 @@ private:
         }
     }
 
-    Drawing render(const Row& row, std::string_view lead, std::string_view line, std::size_t from,
-                   std::size_t point) const {
+    Drawing render(const Row& row, std::string_view lead, EditedLine edited,
+                   std::size_t from) const {
+        const std::string_view line = edited.text;
+        const std::size_t point = edited.cursor;
         Drawing drawing;
         std::string& out = drawing.bytes;
         out = "\r";

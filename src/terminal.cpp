@@ -137,6 +137,12 @@ long long nowInMilliseconds() {
     return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
+// Where the cursor stands: a row from 1, a column from 0.
+struct Place {
+    std::size_t row;
+    std::size_t column;
+};
+
 // The line editor at the terminal: reads bytes, hands them to the editing
 // core, and draws what it says through standard output.
 class Terminal {
@@ -257,7 +263,9 @@ class Terminal {
     // (xterm, the Linux console) or reflowed over several rows (tmux, most
     // emulators). Where the cursor now stands, against where it was, tells
     // which, and from which row the old drawing is to be cleared.
-    void finishResize(std::size_t row, std::size_t column) {
+    void finishResize(const Place& now) {
+        const std::size_t row = now.row;
+        const std::size_t column = now.column;
         resizeQuestion = 0;
         const std::size_t newWidth = std::max<std::size_t>(resizedWidth, 1);
         const bool sameHeight = resizedHeight == height;
@@ -289,7 +297,7 @@ class Terminal {
         if (answered == rowQuestion) {
             drawingRow = row;
         } else if (answered == resizeQuestion && row > 0 && column > 0) {
-            finishResize(row, column - 1);
+            finishResize({row, column - 1});
         }
     }
 

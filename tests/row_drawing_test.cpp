@@ -25,7 +25,7 @@ struct Row {
     }
 
     void draw(const std::string& lead, const std::string& line, std::size_t point) {
-        screen.feed(drawing.draw(lead, line, point, width).bytes);
+        screen.feed(drawing.draw(lead, {line, point}, width).bytes);
     }
 
     std::string text() const { return screen.row(0); }

@@ -128,7 +128,7 @@ TEST_P(NarrowingTest, LeavesNoRowOfTheOldDrawing) {
     EXPECT_EQ(rowsHolding(after, "qq"), 1u) << testing::PrintToString(after);
     // The row before the prompt's, as tmux reflowed it, is still there,
     // unless tmux has moved it above the window.
-    const std::string above = before[promptRow - 1];
+    const std::string& above = before[promptRow - 1];
     const unsigned rowNow = session.cursor().row;
     if (rowNow > 0) {
         EXPECT_EQ(after[rowNow - 1],
