@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 
 #include "terminal_expect.h"
@@ -166,6 +167,27 @@ TEST(TerminalKeysTest, AKeyHoldingC1ControlsCommandsNothing) {
     EXPECT_EQ(session.screen().row(0), "Symbol Table") << session.screen().dump();
     EXPECT_EQ(session.screen().row(4), "value ? Inserting key:val " + shown + ":1")
         << session.screen().dump();
+}
+
+// The same with the keys from a file and only standard output a terminal:
+// no line editor, but the same rule for what the program writes.
+TEST(TerminalKeysTest, KeysFromAFileAreShownVisiblyAtATerminalToo) {
+    std::FILE* keys = std::tmpfile();
+    ASSERT_NE(keys, nullptr);
+    const std::string key =
+        "A\xc2\x9b"
+        "2J\x9b"
+        "H\x01";
+    ASSERT_GE(std::fputs((key + " 1\n").c_str(), keys), 0);
+    std::rewind(keys);
+    const int keysFd = ::fileno(keys);
+    TerminalOptions options;
+    options.beforeExec = [keysFd] { ::dup2(keysFd, STDIN_FILENO); };
+    TerminalSession session(options);
+    EXPECT_TRUE(shows(session, "Inserting key:val A\\u009b2J\\x9bH^A:1"));
+    EXPECT_EQ(session.finish(kPatienceToEnd).exitCode, 0);
+    EXPECT_EQ(session.screen().row(0), "Symbol Table") << session.screen().dump();
+    std::fclose(keys);
 }
 
 }  // namespace

@@ -234,8 +234,8 @@ TEST_F(ShellTest, BackgroundThenForeground) {
     session.press({"C-z"});
     EXPECT_TRUE(run("", "Stopped"));
     EXPECT_TRUE(run("bg; sleep 0.5; jobs; echo listed", "listed"));
-    EXPECT_TRUE(
-        run("[ \"$(ps -o stat= -p $(jobs -p))\" = T ] && echo stopped-again", "stopped-again"));
+    EXPECT_TRUE(run("[ \"$(cut -d' ' -f3 /proc/$(jobs -p)/stat)\" = T ] && echo stopped-again",
+                    "stopped-again"));
     EXPECT_TRUE(modesAreTheShells());
     session.type("fg");
     session.press({"Enter"});
