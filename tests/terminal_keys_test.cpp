@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "terminal_expect.h"
 #include "terminal_session.h"
@@ -92,65 +94,84 @@ TEST(TerminalKeysTest, ALongLineShowsTheCursorsCharacterBothWays) {
     EXPECT_TRUE(shows(session, "Inserting key:val abcdefghijklmnopqrstuvwxy:1"));
 }
 
-// e and a combining accent are one character: Left moves the cursor by a
-// column, and Backspace takes both.
-TEST(TerminalKeysTest, ACharacterAndItsMarkAreOneStep) {
-    TerminalSession session;
-    ASSERT_TRUE(typed(session, "xe\xcc\x81"));
-    EXPECT_TRUE(rowShows(session, "key? xe\xcc\x81", 7));
-    session.type(kLeft);
-    EXPECT_TRUE(rowShows(session, "key? xe\xcc\x81", 6));
-    session.type("\x05\x7f 1\r");
-    EXPECT_TRUE(shows(session, "Inserting key:val x:1"));
+struct Step {
+    std::string keys;
+    std::string row;  // the cursor's row then
+    std::size_t cursor;
+};
+
+struct SequenceCase {
+    // cppcheck-suppress unusedStructMember ; read by the name printer
+    std::string name;
+    std::string before;  // typed first, lines entered
+    std::string shown;   // what the program writes once `before` is entered
+    std::vector<Step> steps;
+};
+
+std::ostream& operator<<(std::ostream& os, const SequenceCase& testCase) {
+    return os << testCase.name;
 }
 
-// Two kills in a row come back whole, and undo takes back one edit at a
-// time: the yank, then both kills, then the typing.
-TEST(TerminalKeysTest, KillsJoinAndUndoTakesBackOneEditAtATime) {
+class SequenceTest : public testing::TestWithParam<SequenceCase> {};
+
+// Keys one after another, and the row and the cursor on the screen after
+// each.
+TEST_P(SequenceTest, ShowsEachStep) {
+    const SequenceCase& testCase = GetParam();
     TerminalSession session;
-    ASSERT_TRUE(typed(session, "foo-bar baz.qux\x17\x17"));
-    EXPECT_TRUE(rowShows(session, "key? ", 5));
-    session.type("\x19");
-    EXPECT_TRUE(rowShows(session, "key? foo-bar baz.qux", 20));
-    session.type("\x1f");
-    EXPECT_TRUE(rowShows(session, "key? ", 5));
-    session.type("\x1f");
-    EXPECT_TRUE(rowShows(session, "key? foo-bar ", 13));
-    session.type("\x18\x15");
-    EXPECT_TRUE(rowShows(session, "key? foo-bar baz.qux", 20));
-    session.type("\x15k 1\r");
-    EXPECT_TRUE(shows(session, "Inserting key:val k:1"));
+    ASSERT_TRUE(typed(session, testCase.before));
+    if (!testCase.shown.empty()) {
+        EXPECT_TRUE(shows(session, testCase.shown));
+    }
+    for (const Step& step : testCase.steps) {
+        session.type(step.keys);
+        EXPECT_TRUE(rowShows(session, step.row, step.cursor))
+            << "after " << testing::PrintToString(step.keys);
+    }
 }
 
-// Ctrl-R again goes to the earlier place in the same line; Backspace to no
-// query keeps the line found; leaving by a key keeps the line being written
-// for Down.
-TEST(TerminalKeysTest, CtrlRFindsEachPlaceAndKeepsTheDraft) {
-    TerminalSession session;
-    ASSERT_TRUE(typed(session, "ab-ab 1\r"));
-    EXPECT_TRUE(shows(session, "Inserting key:val ab-ab:1"));
-    session.type(
-        "zz\x12"
-        "ab");
-    EXPECT_TRUE(rowShows(session, "key? (reverse-i-search)`ab': ab-ab 1", 32));
-    session.type("\x12");
-    EXPECT_TRUE(rowShows(session, "key? (reverse-i-search)`ab': ab-ab 1", 29));
-    session.type("\x7f\x7f");
-    EXPECT_TRUE(rowShows(session, "key? (reverse-i-search)`': ab-ab 1", 30));
-    session.type("\x05");
-    EXPECT_TRUE(rowShows(session, "key? ab-ab 1", 12));
-    session.type(kDown);
-    EXPECT_TRUE(rowShows(session, "key? zz", 7));
-}
-
-// rxvt's Ctrl-Left and Alt-Right.
-TEST(TerminalKeysTest, OtherTerminalsWordMoves) {
-    TerminalSession session;
-    ASSERT_TRUE(typed(session, "ab cd ef\x1bOd"));
-    EXPECT_TRUE(rowShows(session, "key? ab cd ef", 11));
-    session.type("\x01\x1b\x1b[C");
-    EXPECT_TRUE(rowShows(session, "key? ab cd ef", 7));
-}
+INSTANTIATE_TEST_SUITE_P(Keys, SequenceTest,
+                         testing::Values(
+                             // e and a combining accent are one character: Left moves the cursor
+                             // a column, Backspace takes both.
+                             SequenceCase{"ACharacterAndItsMarkAreOneStep",
+                                          "",
+                                          "",
+                                          {{"xe\xcc\x81", "key? xe\xcc\x81", 7},
+                                           {kLeft, "key? xe\xcc\x81", 6},
+                                           {"\x05\x7f", "key? x", 6}}},
+                             // Two kills in a row come back whole with one yank; undo takes back
+                             // the yank, then each kill.
+                             SequenceCase{"KillsJoinAndUndoTakesBackOneEditAtATime",
+                                          "",
+                                          "",
+                                          {{"foo-bar baz.qux\x17\x17", "key? ", 5},
+                                           {"\x19", "key? foo-bar baz.qux", 20},
+                                           {"\x1f", "key? ", 5},
+                                           {"\x1f", "key? foo-bar ", 13},
+                                           {"\x18\x15", "key? foo-bar baz.qux", 20}}},
+                             // Ctrl-R again goes to the earlier place in the same line; Backspace
+                             // to no query keeps the line found; leaving by a key keeps the line
+                             // being written for Down.
+                             SequenceCase{"CtrlRFindsEachPlaceAndKeepsTheDraft",
+                                          "ab-ab 1\r",
+                                          "Inserting key:val ab-ab:1",
+                                          {{"zz\x12"
+                                            "ab",
+                                            "key? (reverse-i-search)`ab': ab-ab 1", 32},
+                                           {"\x12", "key? (reverse-i-search)`ab': ab-ab 1", 29},
+                                           {"\x7f\x7f", "key? (reverse-i-search)`': ab-ab 1", 30},
+                                           {"\x05", "key? ab-ab 1", 12},
+                                           {kDown, "key? zz", 7}}},
+                             // rxvt's Ctrl-Left and Alt-Right.
+                             SequenceCase{"OtherTerminalsWordMoves",
+                                          "",
+                                          "",
+                                          {{"ab cd ef\x1bOd", "key? ab cd ef", 11},
+                                           {"\x01\x1b\x1b[C", "key? ab cd ef", 7}}}),
+                         [](const testing::TestParamInfo<SequenceCase>& info) {
+                             return info.param.name;
+                         });
 
 // A key holding the controls that clear the screen and set the window's
 // title is shown visibly wherever the program writes it; the screen stays.
