@@ -47,9 +47,11 @@ void apply(int which) {
     if (current == which || !inForeground()) {
         return;
     }
+    // Marked first: a signal that comes before the modes are set then puts
+    // the person's back all the same.
+    current = which;
     while (tcsetattr(STDIN_FILENO, TCSANOW, &modes[which]) != 0 && errno == EINTR) {
     }
-    current = which;
 }
 
 // At every ending, and before any message of it: the person's modes back,
@@ -67,11 +69,14 @@ void takeTerminal() {
 }
 
 // SIGINT, SIGQUIT, SIGTERM, SIGHUP: the program still ends by the signal, and
-// the terminal is left as the person had it. SA_RESETHAND has made the
-// action the default again; the signal raised here is taken as soon as the
-// handler returns.
+// the terminal is left as the person had it. The handler stays in place and
+// all four are held while it runs: a second signal that came just after the
+// first, as a Ctrl-C does after a kill, would otherwise find the default
+// action, which ends the run before the modes are back. The signal raised
+// here is taken, by default, as soon as the handler returns.
 void onEnding(int signo) {
     releaseTerminal();
+    std::signal(signo, SIG_DFL);
     std::raise(signo);
 }
 
@@ -539,7 +544,10 @@ bool startLineEditing(bool utf8) {
 
     // A signal that the caller ignores, as under nohup, stays ignored. Each
     // action is whole before it is installed.
-    const struct sigaction endingAction = actionOf(onEnding, SA_RESETHAND);
+    struct sigaction endingAction = actionOf(onEnding, 0);
+    for (const int signo : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) {
+        sigaddset(&endingAction.sa_mask, signo);
+    }
     for (const int signo : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) {
         if (isDefault(signo)) {
             sigaction(signo, &endingAction, nullptr);

@@ -414,6 +414,21 @@ INSTANTIATE_TEST_SUITE_P(
                     EndingCase{"Sighup", "", SIGHUP}),
     [](const testing::TestParamInfo<EndingCase>& info) { return info.param.name; });
 
+// A second signal just after the first, as when Ctrl-C follows a kill, must
+// not end the run before the first has put the person's modes back.
+TEST(TerminalTest, TwoSignalsAtOnceLeaveTheModesAsTheyWere) {
+    for (int run = 0; run < 30; ++run) {
+        TerminalSession session;
+        ASSERT_TRUE(typed(session, "ab"));
+        EXPECT_TRUE(rowShows(session, "key? ab", 7));
+        ::kill(session.program(), SIGTERM);
+        ::kill(session.program(), SIGINT);
+        const ExitStatus ending = session.finish(kPatienceToEnd);
+        ASSERT_NE(ending.signal, 0) << "run " << run;
+        ASSERT_TRUE(sameModes(session.modesNow(), session.modesAtStart())) << "run " << run;
+    }
+}
+
 class StopAtTheEndTest : public testing::TestWithParam<int> {};
 
 // A stop that comes while the run is ending, Ctrl-D having been read, must
@@ -427,6 +442,14 @@ TEST_P(StopAtTheEndTest, LeavesThePersonsModes) {
     for (int run = 0; run < 40; ++run) {
         TerminalOptions options;
         options.asJob = true;
+        // LeakSanitizer's check at the exit stops the program's threads with
+        // ptrace, and a stop signal in the middle of it hangs the check; the
+        // other tests look for leaks.
+        options.beforeExec = [] {
+            const char* given = std::getenv("ASAN_OPTIONS");
+            const std::string asan = (given != nullptr ? given + ":"s : ""s) + "detect_leaks=0";
+            ::setenv("ASAN_OPTIONS", asan.c_str(), 1);
+        };
         TerminalSession session(options);
         ASSERT_TRUE(typed(session, "\x04"));
         const pid_t program = session.program();
@@ -444,7 +467,7 @@ TEST_P(StopAtTheEndTest, LeavesThePersonsModes) {
             return close == std::string::npos || close + 2 >= line.size() ||
                    line[close + 2] == 'T' || line[close + 2] == 'Z';
         };
-        const auto deadline = Clock::now() + std::chrono::milliseconds(500);
+        const auto deadline = Clock::now() + kPatience;
         while (!settled() && Clock::now() < deadline) {
             session.waitForScreen([](const Screen&) { return false; },
                                   std::chrono::milliseconds(1));
