@@ -414,15 +414,18 @@ INSTANTIATE_TEST_SUITE_P(
                     EndingCase{"Sighup", "", SIGHUP}),
     [](const testing::TestParamInfo<EndingCase>& info) { return info.param.name; });
 
-// A second signal just after the first, as when Ctrl-C follows a kill, must
-// not end the run before the first has put the person's modes back.
-TEST(TerminalTest, TwoSignalsAtOnceLeaveTheModesAsTheyWere) {
+// Signals just after the first, as when Ctrl-C follows a kill, must not end
+// the run before the first has put the person's modes back.
+TEST(TerminalTest, SignalsOneAfterAnotherLeaveTheModesAsTheyWere) {
     for (int run = 0; run < 30; ++run) {
         TerminalSession session;
         ASSERT_TRUE(typed(session, "ab"));
         EXPECT_TRUE(rowShows(session, "key? ab", 7));
-        ::kill(session.program(), SIGTERM);
-        ::kill(session.program(), SIGINT);
+        const pid_t program = session.program();
+        ::kill(program, SIGINT);
+        ::kill(program, SIGINT);
+        session.type("\x03");
+        ::kill(program, SIGINT);
         const ExitStatus ending = session.finish(kPatienceToEnd);
         ASSERT_NE(ending.signal, 0) << "run " << run;
         ASSERT_TRUE(sameModes(session.modesNow(), session.modesAtStart())) << "run " << run;
