@@ -40,7 +40,7 @@ public:
         first = 0;
     }
 
-    Drawing draw(std::string_view lead, EditedLine line, std::size_t width) {
+    Drawing draw(std::string_view lead, const EditedLine& line, std::size_t width) {
         const Row row(width);
         // The view stays put while the cursor is placed well in it.
         if (!scrolled || !fitsFrom(row, line, first)) {
@@ -79,7 +79,7 @@ private:
 
     // The cells of the character under the cursor; at the end, the cursor's
     // own cell.
-    std::size_t cursorCells(EditedLine line) const {
+    std::size_t cursorCells(const EditedLine& line) const {
         return line.cursor < line.text.size()
                    ? std::max<std::size_t>(glyphAt(line.text, line.cursor, utf8).cells, 1)
                    : 1;
@@ -112,7 +112,7 @@ private:
 
     // Whether a cursor at `column` is placed well: its character fits, and
     // when the line goes on past the row, some of what follows shows too.
-    bool placedWell(const Row& row, EditedLine line, std::size_t column) const {
+    bool placedWell(const Row& row, const EditedLine& line, std::size_t column) const {
         const std::size_t end = column + cursorCells(line);
         if (end > row.usable) {
             return false;
@@ -124,13 +124,13 @@ private:
         return rest.add(line.text.substr(after)) || end + row.margin <= row.usable;
     }
 
-    bool fitsFromStart(const Row& row, std::string_view lead, EditedLine line) const {
+    bool fitsFromStart(const Row& row, std::string_view lead, const EditedLine& line) const {
         Walk walk{row, utf8};
         return walk.add(lead) && walk.add(line.text.substr(0, line.cursor)) &&
                placedWell(row, line, walk.cells);
     }
 
-    bool fitsFrom(const Row& row, EditedLine line, std::size_t from) const {
+    bool fitsFrom(const Row& row, const EditedLine& line, std::size_t from) const {
         if (from > line.cursor || !isClusterBoundary(line.text, from, utf8)) {
             return false;
         }
@@ -141,7 +141,7 @@ private:
 
     // Puts the cursor in the middle of the row: the row starts half a row
     // before it, at the start of a step, never inside a wide character.
-    void scrollTo(const Row& row, EditedLine edited) {
+    void scrollTo(const Row& row, const EditedLine& edited) {
         scrolled = true;
         const std::string_view line = edited.text;
         const std::size_t target = row.usable / 2;
@@ -163,7 +163,7 @@ private:
         }
     }
 
-    Drawing render(const Row& row, std::string_view lead, EditedLine edited,
+    Drawing render(const Row& row, std::string_view lead, const EditedLine& edited,
                    std::size_t from) const {
         const std::string_view line = edited.text;
         const std::size_t point = edited.cursor;
