@@ -8,12 +8,10 @@
 
 #include "glyph.h"
 
-// What a drawing wrote: its bytes, the column it left the cursor in, and the
-// columns its text took from the row's start.
+// What a drawing wrote: its bytes, and the column it left the cursor in.
 struct Drawing {
     std::string bytes;
     std::size_t cursorColumn = 0;
-    std::size_t usedColumns = 0;
 };
 
 // The line being edited and the cursor's place in it, in bytes.
@@ -196,7 +194,6 @@ private:
         if (!cursorSeen) {
             drawing.cursorColumn = column;
         }
-        drawing.usedColumns = column;
         out += "\x1b[K\r";
         if (drawing.cursorColumn > 0) {
             out += "\x1b[" + std::to_string(drawing.cursorColumn) + "C";

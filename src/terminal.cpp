@@ -168,10 +168,9 @@ class Terminal {
     sigset_t waitMask;
 
     // What the last drawing left on the screen: the row it is on (1-based,
-    // 0 when not known), the cursor's column and the columns its text took.
+    // 0 when not known) and the cursor's column.
     std::size_t drawingRow = 0;
     std::size_t drawnColumn = 0;
-    std::size_t drawnColumns = 0;
 
     // Questions of where the cursor is, counted as they are asked and
     // answered; the terminal answers them in order. The one asked when a
@@ -204,7 +203,6 @@ class Terminal {
         const Drawing drawing = editor.draw(standardOutput.currentRow(), width);
         standardOutput.writeAsIs(drawing.bytes);
         drawnColumn = drawing.cursorColumn;
-        drawnColumns = drawing.usedColumns;
         if (editor.takeBell()) {
             standardOutput.writeAsIs("\a");
         }
