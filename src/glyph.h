@@ -165,6 +165,15 @@ inline bool isClusterBoundary(std::string_view text, std::size_t pos, bool utf8)
            (pos == 0 || pos >= text.size() || !glyphAt(text, pos, utf8).isMark());
 }
 
+// The first cluster boundary from pos on: where a cursor that an edit or a
+// match left inside a step stands.
+inline std::size_t clusterBoundaryFrom(std::string_view text, std::size_t pos, bool utf8) {
+    while (!isClusterBoundary(text, pos, utf8)) {
+        ++pos;
+    }
+    return pos;
+}
+
 // Where the step after the one at pos, a cluster boundary before the end,
 // begins: past a glyph and the marks that follow it.
 inline std::size_t clusterEnd(std::string_view text, std::size_t pos, bool utf8) {

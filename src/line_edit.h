@@ -184,11 +184,7 @@ private:
 
     // Edits can join bytes into one character, split one, or put a mark after
     // the cursor, so after each the cursor moves on to the next step's start.
-    void settle() {
-        while (!isClusterBoundary(text, point, utf8)) {
-            ++point;
-        }
-    }
+    void settle() { point = clusterBoundaryFrom(text, point, utf8); }
 
     void saveStep() {
         stepBytes += text.size();

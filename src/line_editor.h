@@ -63,8 +63,9 @@ public:
                                                    : edit.line();
     }
     std::size_t cursor() const {
-        return search.active() && search.matched() ? settled(line(), search.place())
-                                                   : edit.cursor();
+        return search.active() && search.matched()
+                   ? clusterBoundaryFrom(line(), search.place(), utf8)
+                   : edit.cursor();
     }
 
     // The line entered, which the editor then no longer holds.
@@ -127,15 +128,6 @@ private:
     std::size_t keysTaken = 0;
     unsigned reportRow = 0;
     unsigned reportColumn = 0;
-
-    // A match can start inside a character; the cursor stands at the next
-    // step's start.
-    std::size_t settled(std::string_view text, std::size_t pos) const {
-        while (!isClusterBoundary(text, pos, utf8)) {
-            ++pos;
-        }
-        return pos;
-    }
 
     Event take(const Key& key) {
         if (prefix) {
@@ -202,9 +194,8 @@ private:
     void leaveSearch() {
         search.stop();
         if (search.matched()) {
-            std::string found = history.show(search.entry(), edit.line());
-            edit.replace(std::move(found),
-                         settled(history.entries()[search.entry()], search.place()));
+            // The cursor settles on a step's start as the line is put in.
+            edit.replace(history.show(search.entry(), edit.line()), search.place());
         }
     }
 

@@ -14,7 +14,6 @@
 #include <string_view>
 
 #include "checked_output.h"
-#include "glyph.h"
 #include "line_editor.h"
 
 namespace {
@@ -377,27 +376,12 @@ class Terminal {
         }
     }
 
-    // At the end of input, the answers still to come are taken here, so that
-    // they do not reach whatever reads the terminal next.
-    void takeLateAnswers() {
-        const long long deadline = nowInMilliseconds() + answerPatience;
-        while (answers && editor.cursorReportsExpected() > 0) {
-            if (inputStart == inputEnd) {
-                const long long left = deadline - nowInMilliseconds();
-                pollfd fd = {STDIN_FILENO, POLLIN, 0};
-                if (left <= 0 || poll(&fd, 1, static_cast<int>(left)) <= 0) {
-                    return;
-                }
-                fill();
-            }
-            LineEditor::Event event = LineEditor::Event::none;
-            inputStart += editor.feed({input + inputStart, inputEnd - inputStart}, event);
-        }
-    }
-
 public:
-    // Reads on, without the editor, until the answers still to come have come
-    // or the patience is over: a byte 'R' after an ESC ends one.
+    // At the end, by Ctrl-D or an error: the terminal's answers still to come
+    // are read off here, so that they do not reach whatever reads the
+    // terminal next. Read on without the editor, which allocates nothing, and
+    // until they have come or the patience is over: a byte 'R' after an ESC
+    // ends one.
     void takeAnswersAtTheEnd() {
         std::size_t expected = editor.cursorReportsExpected();
         if (!answers || !inForeground()) {
@@ -465,7 +449,7 @@ public:
                     standardOutput.writeAndFlush("\n");
                     return true;
                 case LineEditor::Event::endOfInput:
-                    takeLateAnswers();
+                    takeAnswersAtTheEnd();
                     return false;
                 case LineEditor::Event::clearScreen:
                     if (awaitingResize()) {
