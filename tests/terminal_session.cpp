@@ -52,7 +52,8 @@ namespace {
 
 }  // namespace
 
-TerminalSession::TerminalSession(const TerminalOptions& options) : display(24, options.columns) {
+TerminalSession::TerminalSession(const TerminalOptions& options)
+    : display(24, options.columns), answersByItself(options.answers) {
     // The child waits on this pipe until the test has read the modes it starts with.
     int go[2] = {-1, -1};
     check(::pipe(go) == 0, "pipe");
@@ -124,7 +125,11 @@ bool TerminalSession::pumpUntil(Clock::time_point deadline) {
         if (n > 0) {
             shown.append(buffer, static_cast<std::size_t>(n));
             display.feed({buffer, static_cast<std::size_t>(n)});
-            answer();
+            if (answersByItself) {
+                answer();
+            } else {
+                display.takeAnswers();
+            }
             return true;
         }
         if (n < 0 && errno != EAGAIN && errno != EINTR) {

@@ -28,6 +28,9 @@ struct TerminalOptions {
     // Ctrl-Z stop it.
     bool asJob = false;
     unsigned short columns = 80;
+    // Whether the terminal answers the program's questions (where the
+    // cursor is) by itself; otherwise the test answers with type().
+    bool answers = true;
 };
 
 // The real symtab binary on a pseudo-terminal of 24 rows, as a person at a
@@ -113,6 +116,7 @@ private:
     std::string shown;
     std::size_t seen = 0;
     bool ended = false;
+    bool answersByItself = true;
 };
 
 // Whether two sets of terminal modes are the same in every flag and
