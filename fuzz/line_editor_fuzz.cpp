@@ -168,11 +168,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string_view piece =
             keys.substr(0, std::min<std::size_t>(keys.size(), 1 + keys.size() % 8));
         // Now and then the terminal has been asked where the cursor is.
-        if ((data[4] & 2) != 0 && editor.cursorReportsExpected() == 0) {
-            editor.expectCursorReport();
-        }
+        const bool reportDue = (data[4] & 2) != 0 && round % 4 == 0;
         LineEditor::Event event = LineEditor::Event::none;
-        const std::size_t taken = editor.feed(piece, event);
+        const std::size_t taken = editor.feed(piece, event, reportDue);
         if ((taken == 0 && event == LineEditor::Event::none && !editor.hasPendingKeys()) ||
             taken > piece.size()) {
             std::abort();

@@ -38,7 +38,10 @@ public:
     // Takes the next key, or the start of one, from input; returns the bytes
     // taken from it. A text run stops before a control byte. Bytes held back
     // earlier (see hasHeldBytes) come first, and input may then be empty.
-    std::size_t next(std::string_view input, Key& key) {
+    // reportExpected: the terminal has been asked where the cursor is, and
+    // its answer may come next.
+    std::size_t next(std::string_view input, Key& key, bool reportExpected = false) {
+        reportDue = reportExpected;
         if (heldAt < heldSize) {
             heldAt += take(std::string_view(held + heldAt, heldSize - heldAt), key);
             return 0;
@@ -54,11 +57,6 @@ public:
     void takeNextLiterally() { literalNext = true; }
     bool takesNextLiterally() const { return literalNext; }
 
-    // A question for the cursor's place has been sent to the terminal, and
-    // its answer is taken as a report, not as the key with the same bytes.
-    void expectCursorReport() { reportsExpected = std::min<std::size_t>(reportsExpected + 1, 16); }
-    std::size_t cursorReportsExpected() const { return reportsExpected; }
-
 private:
     enum class State { plain, escape, csi, ss3, literalEscape, literalCsi };
     static constexpr std::size_t parameterLimit = 16;
@@ -71,7 +69,7 @@ private:
     std::size_t heldSize = 0;
     std::size_t heldAt = 0;
     bool altSequence = false;
-    std::size_t reportsExpected = 0;
+    bool reportDue = false;
     char parameters[parameterLimit] = {};
     std::size_t parameterCount = 0;
     bool unusual = false;
@@ -116,7 +114,7 @@ private:
     void step(unsigned char byte, Key& key) {
         switch (state) {
             case State::plain:
-                if (literalNext && byte == 0x1B && reportsExpected > 0) {
+                if (literalNext && byte == 0x1B && reportDue) {
                     // Typed after Ctrl-V, or the start of the answer that is due.
                     state = State::literalEscape;
                 } else if (literalNext) {
@@ -170,7 +168,6 @@ private:
         }
         if (byte == 'R' && isReport()) {
             state = State::plain;
-            --reportsExpected;
             key.kind = Key::Kind::cursorReport;
             numbers(key.first, key.second);
             return;
@@ -237,8 +234,10 @@ private:
         key.ss3 = ss3;
         key.alt = altSequence;
         numbers(key.first, key.second);
-        if (byte == 'R' && !ss3 && reportsExpected > 0 && isReport()) {
-            --reportsExpected;
+        // Whether asked for or not, a report is never a key: the terminal
+        // may answer twice, or late. The keys with the same bytes (Shift-F3
+        // and F3 with other modifiers) do nothing here anyway.
+        if (byte == 'R' && !ss3 && isReport()) {
             key.kind = Key::Kind::cursorReport;
         }
     }

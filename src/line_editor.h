@@ -16,7 +16,7 @@
 // the cursor, the history and what to draw for a window of a given width come
 // out. It does no I/O, so every key and every width can be tried on it
 // in-process. The keys are those of a shell's emacs mode; each part lives in
-// its own class, and this one only gives them the keys.
+// its own class, and this one binds the keys to what the parts do.
 class LineEditor {
 public:
     enum class Event { none, entered, endOfInput, clearScreen, cursorReport };
@@ -37,12 +37,14 @@ public:
     // screen is to be cleared or a cursor report has come, which event tells;
     // returns the bytes taken, which are none when only keys held from
     // earlier input were taken. The rest of input belongs to what comes next.
-    std::size_t feed(std::string_view input, Event& event) {
+    // reportExpected: the terminal has been asked where the cursor is, and
+    // its answer may come next.
+    std::size_t feed(std::string_view input, Event& event, bool reportExpected = false) {
         event = Event::none;
         std::size_t taken = 0;
         while ((taken < input.size() || keys.hasHeldBytes()) && event == Event::none) {
             Key key;
-            taken += keys.next(input.substr(taken), key);
+            taken += keys.next(input.substr(taken), key, reportExpected);
             if (key.kind == Key::Kind::cursorReport) {
                 reportRow = key.first;
                 reportColumn = key.second;
@@ -94,10 +96,8 @@ public:
         return ring;
     }
 
-    // The terminal has been asked where the cursor is; its answer comes back
-    // as Event::cursorReport, 1-based.
-    void expectCursorReport() { keys.expectCursorReport(); }
-    std::size_t cursorReportsExpected() const { return keys.cursorReportsExpected(); }
+    // The terminal's answer to where the cursor is, which came as
+    // Event::cursorReport: row and column from 1.
     unsigned reportedRow() const { return reportRow; }
     unsigned reportedColumn() const { return reportColumn; }
 

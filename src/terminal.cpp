@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "checked_output.h"
+#include "cursor_questions.h"
 #include "line_editor.h"
 
 namespace {
@@ -37,6 +38,19 @@ volatile std::sig_atomic_t ending = 0;
 volatile std::sig_atomic_t resized = 0;
 volatile std::sig_atomic_t continued = 0;
 
+// Whether the terminal's answer to a question is due, and its deadline on the
+// monotonic clock, as the editor publishes them for the endings that come by
+// a signal: they read these and nothing else of its.
+volatile std::sig_atomic_t answerDue = 0;
+volatile std::sig_atomic_t answerDeadlineSeconds = 0;
+volatile std::sig_atomic_t answerDeadlineMilliseconds = 0;
+
+long long nowInMilliseconds() {
+    timespec now = {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
 // Only a job in the foreground may change the terminal's modes; one in the
 // background that tried would be stopped, and must leave them to the job
 // that has the terminal.
@@ -53,10 +67,35 @@ void apply(int which) {
     }
 }
 
-// At every ending, and before any message of it: the person's modes back,
-// for good.
-void releaseTerminal() {
+// The answer still due, read off so that it reaches neither the shell nor a
+// key: a byte at a time up to its end, and by its deadline at the latest.
+// Only while the editor's modes are on, in which a byte can be read alone;
+// every signal is held meanwhile, so that none, such as a stop, can change
+// them between the wait and the read. Safe in a signal handler.
+void readOffAnswer(AnswerScanner scanner) {
+    sigset_t all;
+    sigset_t before;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &before);
+    const long long deadline =
+        static_cast<long long>(answerDeadlineSeconds) * 1000 + answerDeadlineMilliseconds;
+    bool going = answerDue != 0 && current > personsModes && inForeground();
+    while (going) {
+        const long long left = deadline - nowInMilliseconds();
+        pollfd fd = {STDIN_FILENO, POLLIN, 0};
+        unsigned char byte = 0;
+        going = left > 0 && poll(&fd, 1, static_cast<int>(left)) > 0 &&
+                ::read(STDIN_FILENO, &byte, 1) == 1 && !scanner.ends(byte);
+    }
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+// At every ending, and before any message of it: the answer due read off,
+// then the person's modes back, for good. Safe in a signal handler.
+void releaseTerminal(AnswerScanner scanner = {}) {
     ending = 1;
+    readOffAnswer(scanner);
+    answerDue = 0;
     apply(personsModes);
 }
 
@@ -67,34 +106,38 @@ void takeTerminal() {
     }
 }
 
-// SIGINT, SIGQUIT, SIGTERM, SIGHUP: the program still ends by the signal, and
-// the terminal is left as the person had it. The handler stays in place and
-// all four are held while it runs: a second signal that came just after the
-// first, as a Ctrl-C does after a kill, would otherwise find the default
-// action, which ends the run before the modes are back. The signal raised
-// here is taken, by default, as soon as the handler returns.
+// Every signal that ends the program by default: the program still ends by
+// it, as it would have, and the terminal is left as the person had it. The
+// handler stays in place and every signal is held while it runs: a second
+// signal that came just after the first, as a Ctrl-C does after a kill,
+// would otherwise find the default action, which ends the run before the
+// modes are back. The signal raised here is taken, by default, as soon as
+// the handler returns; a crash signal's core dump with it.
 void onEnding(int signo) {
     releaseTerminal();
     std::signal(signo, SIG_DFL);
     std::raise(signo);
 }
 
+// Each stop signal's action, to put back after the stop.
 struct sigaction stopAction;
 
-// Ctrl-Z: the person's modes while stopped, the editor's again after, if the
-// program is then in the foreground.
-void onStop(int /*signo*/) {
+// Ctrl-Z, and SIGTTIN or SIGTTOU: the person's modes while stopped, the
+// editor's again after, if the program is then in the foreground.
+void onStop(int signo) {
     const int saved = errno;
+    readOffAnswer({});
     apply(personsModes);
-    std::signal(SIGTSTP, SIG_DFL);
-    std::raise(SIGTSTP);
-    // cppcheck-suppress unreachableCode ; SIGTSTP is held until unblocked here
+    std::signal(signo, SIG_DFL);
+    std::raise(signo);
+    // cppcheck-suppress unreachableCode ; the signal is held until unblocked here
     sigset_t stop;
     sigemptyset(&stop);
-    sigaddset(&stop, SIGTSTP);
-    // The program stops here, until it is continued.
+    sigaddset(&stop, signo);
+    // The program stops here, until it is continued. A group that no shell
+    // would continue discards the stop, and the program goes on at once.
     sigprocmask(SIG_UNBLOCK, &stop, nullptr);
-    sigaction(SIGTSTP, &stopAction, nullptr);
+    sigaction(signo, &stopAction, nullptr);
     continued = 1;
     // While stopped, the shell set the modes it wanted.
     current = unknownModes;
@@ -135,28 +178,20 @@ winsize windowSize() {
     return size;
 }
 
-long long nowInMilliseconds() {
-    timespec now = {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+// Whether both standard input and standard output are this session's
+// controlling terminal: only then does the answer to a question written to
+// the one come back on the other. /dev/tty has a device of its own, so the
+// session tells, not the device.
+bool questionsComeBack() {
+    const pid_t session = getsid(0);
+    return session > 0 && tcgetsid(STDIN_FILENO) == session && tcgetsid(STDOUT_FILENO) == session;
 }
-
-// Where the cursor stands: a row from 1, a column from 0.
-struct Place {
-    std::size_t row;
-    std::size_t column;
-};
 
 // The line editor at the terminal: reads bytes, hands them to the editing
 // core, and draws what it says through standard output.
 class Terminal {
-    // How long an answer to where the cursor is may take before the editor
-    // goes on without it.
-    static constexpr long long answerPatience = 200;
-
     LineEditor editor;
-    std::size_t width;
-    std::size_t height;
+    CursorQuestions questions;
     // Bytes read and not yet taken: what follows a line's Enter is the start
     // of the next line.
     char input[4096] = {};
@@ -166,140 +201,45 @@ class Terminal {
     // and continue signals in, which are held back everywhere else.
     sigset_t waitMask;
 
-    // What the last drawing left on the screen: the row it is on (1-based,
-    // 0 when not known) and the cursor's column.
-    std::size_t drawingRow = 0;
-    std::size_t drawnColumn = 0;
-
-    // Questions of where the cursor is, counted as they are asked and
-    // answered; the terminal answers them in order. The one asked when a
-    // drawing begins finds its row; the one asked after a resize is waited
-    // for, until the deadline, before the line is drawn again.
-    unsigned long asked = 0;
-    unsigned long answered = 0;
-    unsigned long rowQuestion = 0;
-    bool rowWanted = false;
-    unsigned long resizeQuestion = 0;
-    long long resizeDeadline = 0;
-    std::size_t resizedWidth = 0;
-    std::size_t resizedHeight = 0;
-    // A terminal that never answers is asked no more.
-    bool answers = true;
-    // Whether this terminal reflows rows when it narrows, once a resize has
-    // shown it.
-    enum class Narrowing { unknown, reflows, cuts } narrowing = Narrowing::unknown;
-
-    bool awaitingResize() const { return resizeQuestion != 0; }
-
     // Whether the row must be drawn again though no key came: a new line, a
     // signal, a cleared screen; and the keys taken when it was last drawn.
     bool redraw = true;
     std::size_t drawnAfterKeys = 0;
 
+    // The endings that come by a signal know of the question due only what
+    // is published for them, after every change.
+    void publish() {
+        if (!questions.due()) {
+            answerDue = 0;
+            return;
+        }
+        answerDue = 0;
+        answerDeadlineSeconds = static_cast<std::sig_atomic_t>(questions.deadline() / 1000);
+        answerDeadlineMilliseconds = static_cast<std::sig_atomic_t>(questions.deadline() % 1000);
+        answerDue = 1;
+    }
+
+    void act(const CursorQuestions::Next& next) {
+        if (next.clearFrom != 0) {
+            standardOutput.writeAsIs("\x1b[" + std::to_string(next.clearFrom) + ";1H\x1b[J");
+        }
+        if (next.redraw) {
+            redraw = true;
+        }
+        if (next.ask) {
+            standardOutput.writeAsIs("\x1b[6n");
+        }
+        publish();
+    }
+
     void drawLine() {
         redraw = false;
         drawnAfterKeys = editor.keyCount();
-        const Drawing drawing = editor.draw(standardOutput.currentRow(), width);
+        const Drawing drawing = editor.draw(standardOutput.currentRow(), questions.drawingWidth());
         standardOutput.writeAsIs(drawing.bytes);
-        drawnColumn = drawing.cursorColumn;
+        questions.drawn(drawing.cursorColumn);
         if (editor.takeBell()) {
             standardOutput.writeAsIs("\a");
-        }
-    }
-
-    unsigned long ask() {
-        standardOutput.writeAsIs("\x1b[6n");
-        editor.expectCursorReport();
-        return ++asked;
-    }
-
-    // A drawing begins on the row the cursor stands on; which row that is
-    // is asked once the program has the terminal, unless an answer is still
-    // to come.
-    void beginDrawing() {
-        redraw = true;
-        drawingRow = 0;
-        rowQuestion = 0;
-        rowWanted = true;
-    }
-
-    void askForTheRow() {
-        if (rowWanted && answers && editor.cursorReportsExpected() == 0) {
-            rowQuestion = ask();
-        }
-        rowWanted = false;
-    }
-
-    void startResize(const winsize& size) {
-        redraw = true;
-        resizedWidth = size.ws_col;
-        resizedHeight = size.ws_row;
-        if (answered < rowQuestion) {
-            // Answered after the resize or before it: which, no one knows.
-            rowQuestion = 0;
-        }
-        if (resizedWidth == width || !answers) {
-            width = resizedWidth;
-            height = resizedHeight;
-            return;
-        }
-        if (!awaitingResize()) {
-            resizeQuestion = ask();
-            resizeDeadline = nowInMilliseconds() + answerPatience;
-        }
-    }
-
-    // No answer in time: the row the cursor is on is drawn again, as it
-    // would be without asking.
-    void giveUpOnTheAnswer() {
-        if (answered == 0) {
-            answers = false;
-        }
-        resizeQuestion = 0;
-        drawingRow = 0;
-        width = resizedWidth;
-        height = resizedHeight;
-    }
-
-    // After a change of width, the old drawing may have been cut to the row
-    // (xterm, the Linux console) or reflowed over several rows (tmux, most
-    // emulators). Where the cursor now stands, against where it was, tells
-    // which, and from which row the old drawing is to be cleared.
-    void finishResize(const Place& now) {
-        const std::size_t row = now.row;
-        const std::size_t column = now.column;
-        resizeQuestion = 0;
-        const std::size_t newWidth = std::max<std::size_t>(resizedWidth, 1);
-        const bool sameHeight = resizedHeight == height;
-        const std::size_t above = drawnColumn / newWidth;
-        const bool reflowedColumn = column == drawnColumn % newWidth;
-        const bool cutColumn = column == std::min(drawnColumn, newWidth - 1);
-        const bool rowMoved = drawingRow != 0 && sameHeight && row != drawingRow;
-        if (rowMoved || (reflowedColumn && !cutColumn && above > 0)) {
-            narrowing = Narrowing::reflows;
-        } else if (cutColumn && !reflowedColumn) {
-            narrowing = Narrowing::cuts;
-        }
-        // Rows above the cursor are cleared only when they are known to hold
-        // the old drawing; rows below it hold nothing else.
-        std::size_t first = row;
-        if (above > 0 && reflowedColumn && narrowing == Narrowing::reflows) {
-            first = row > above ? row - above : 1;
-        }
-        width = resizedWidth;
-        height = resizedHeight;
-        drawingRow = first;
-        standardOutput.writeAsIs("\x1b[" + std::to_string(first) + ";1H\x1b[J");
-    }
-
-    void takeReport() {
-        ++answered;
-        const std::size_t row = editor.reportedRow();
-        const std::size_t column = editor.reportedColumn();
-        if (answered == rowQuestion) {
-            drawingRow = row;
-        } else if (answered == resizeQuestion && row > 0 && column > 0) {
-            finishResize({row, column - 1});
         }
     }
 
@@ -311,23 +251,14 @@ class Terminal {
             continued = 0;
             resized = 0;
             const winsize size = windowSize();
-            width = size.ws_col;
-            height = size.ws_row;
-            resizeQuestion = 0;
-            beginDrawing();
+            questions.continued(size.ws_col, size.ws_row);
+            redraw = true;
+            publish();
         } else if (resized != 0) {
             resized = 0;
-            startResize(windowSize());
+            const winsize size = windowSize();
+            act(questions.resized(size.ws_col, size.ws_row, true, nowInMilliseconds()));
         }
-    }
-
-    // A program in the background stops when it would read, as every
-    // program does, and goes on when it is brought to the foreground.
-    void waitForTheForeground() {
-        while (!inForeground() && isDefault(SIGTTIN)) {
-            std::raise(SIGTTIN);
-        }
-        takeTerminal();
     }
 
     // Waits until input can be read; false when a signal or the deadline
@@ -336,8 +267,8 @@ class Terminal {
         pollfd fd = {STDIN_FILENO, POLLIN, 0};
         timespec patience = {};
         const timespec* timeout = nullptr;
-        if (awaitingResize()) {
-            const long long left = std::max(resizeDeadline - nowInMilliseconds(), 0LL);
+        if (questions.due()) {
+            const long long left = std::max(questions.deadline() - nowInMilliseconds(), 0LL);
             patience.tv_sec = static_cast<time_t>(left / 1000);
             patience.tv_nsec = static_cast<long>(left % 1000) * 1000000;
             timeout = &patience;
@@ -347,7 +278,7 @@ class Terminal {
             return true;
         }
         if (ready == 0) {
-            giveUpOnTheAnswer();
+            act(questions.timePasses(true, nowInMilliseconds()));
             return false;
         }
         if (errno != EINTR) {
@@ -356,130 +287,190 @@ class Terminal {
         return false;
     }
 
-    // Reads what the terminal has for the editor. Read key by key, a
-    // terminal ends its input only with Ctrl-D, a key like any other; nothing
-    // to read means the terminal has gone away.
-    void fill() {
-        for (;;) {
-            const ssize_t count = ::read(STDIN_FILENO, input, sizeof input);
-            if (count > 0) {
-                inputStart = 0;
-                inputEnd = static_cast<std::size_t>(count);
+    // Reads what the terminal has for the editor; false when a signal came
+    // first. Read key by key, a terminal ends its input only with Ctrl-D, a
+    // key like any other; nothing to read means the terminal has gone away.
+    // In the background the read itself stops the program, as it stops any
+    // program, until a shell brings it to the foreground; where no shell
+    // would (an orphaned process group, or SIGTTIN ignored) the read fails,
+    // and the run ends.
+    bool fill() {
+        const ssize_t count = ::read(STDIN_FILENO, input, sizeof input);
+        if (count > 0) {
+            inputStart = 0;
+            inputEnd = static_cast<std::size_t>(count);
+            return true;
+        }
+        if (count == 0) {
+            exitWithError("read error", EIO);
+        }
+        if (errno != EINTR) {
+            exitWithError("read error", errno);
+        }
+        return false;
+    }
+
+    // Whether the program has the terminal. A terminal that is not the
+    // session's controlling one (the program was started with setsid, or its
+    // shell's session is gone) belongs to no job of the program's: reading it
+    // would take what others type, so the run ends.
+    bool inTheForeground() {
+        const pid_t foreground = tcgetpgrp(STDIN_FILENO);
+        if (foreground < 0) {
+            exitWithError("read error", errno);
+        }
+        return foreground == getpgrp();
+    }
+
+    void take(LineEditor::Event event) {
+        switch (event) {
+            case LineEditor::Event::clearScreen:
+                standardOutput.writeAsIs("\x1b[H\x1b[2J");
+                questions.drawingEnds(1);
+                redraw = true;
+                publish();
                 return;
-            }
-            if (count == 0) {
-                exitWithError("read error", EIO);
-            }
-            if (errno != EINTR) {
-                exitWithError("read error", errno);
-            }
+            case LineEditor::Event::cursorReport:
+                act(questions.answer(editor.reportedRow(), editor.reportedColumn(), true,
+                                     nowInMilliseconds()));
+                return;
+            default:
+                return;
         }
     }
 
 public:
-    // At the end, by Ctrl-D or an error: the terminal's answers still to come
-    // are read off here, so that they do not reach whatever reads the
-    // terminal next. Read on without the editor, which allocates nothing, and
-    // until they have come or the patience is over: a byte 'R' after an ESC
-    // ends one.
-    void takeAnswersAtTheEnd() {
-        std::size_t expected = editor.cursorReportsExpected();
-        if (!answers || !inForeground()) {
-            return;
-        }
-        bool afterEscape = false;
-        const auto scan = [&](std::size_t from, std::size_t to) {
-            for (std::size_t i = from; i < to && expected > 0; ++i) {
-                const bool ends = afterEscape && input[i] == 'R';
-                afterEscape = input[i] == '\x1b' || (afterEscape && !ends);
-                expected -= ends ? 1 : 0;
-            }
-        };
-        scan(inputStart, inputEnd);
-        const long long deadline = nowInMilliseconds() + answerPatience;
-        while (expected > 0) {
-            const long long left = deadline - nowInMilliseconds();
-            pollfd fd = {STDIN_FILENO, POLLIN, 0};
-            if (left <= 0 || poll(&fd, 1, static_cast<int>(left)) <= 0) {
-                return;
-            }
-            const ssize_t count = ::read(STDIN_FILENO, input, sizeof input);
-            if (count <= 0) {
-                return;
-            }
-            scan(0, static_cast<std::size_t>(count));
-        }
-    }
-
-    Terminal(bool utf8, const sigset_t& mask) : editor(utf8), waitMask(mask) {
-        const winsize size = windowSize();
-        width = size.ws_col;
-        height = size.ws_row;
-    }
+    Terminal(bool utf8, const sigset_t& mask, const winsize& size, bool questionsAllowed)
+        : editor(utf8), questions(size.ws_col, size.ws_row, questionsAllowed), waitMask(mask) {}
 
     bool readLine(std::string& line) {
         editor.begin();
-        beginDrawing();
+        questions.lineBegins();
+        redraw = true;
         for (;;) {
             if (inputStart == inputEnd && !editor.hasPendingKeys()) {
-                waitForTheForeground();
+                if (!inTheForeground()) {
+                    fill();
+                    continue;
+                }
                 takeSignals();
-                askForTheRow();
+                if (questions.askForTheRow(true, nowInMilliseconds())) {
+                    act({true, false, 0});
+                }
                 wanted = editor.awaitsLiteralKey() ? literalModes : editorsModes;
                 takeTerminal();
                 // Drawn once all that came at once has been taken, and again
                 // after a signal: a resize, or a continue after a stop.
-                if (!awaitingResize() && (redraw || editor.keyCount() != drawnAfterKeys)) {
+                if (!questions.awaitingResize() &&
+                    (redraw || editor.keyCount() != drawnAfterKeys)) {
                     drawLine();
                 }
-                if (!waitForInput()) {
+                if (!waitForInput() || !fill()) {
                     continue;
                 }
-                fill();
             }
+            const std::size_t keysBefore = editor.keyCount();
             LineEditor::Event event = LineEditor::Event::none;
-            inputStart += editor.feed({input + inputStart, inputEnd - inputStart}, event);
+            inputStart += editor.feed({input + inputStart, inputEnd - inputStart}, event,
+                                      questions.reportExpected());
+            if (editor.keyCount() != keysBefore) {
+                questions.inputCame();
+            }
             switch (event) {
                 case LineEditor::Event::entered:
-                    if (awaitingResize()) {
-                        giveUpOnTheAnswer();
-                    }
+                    questions.drawingEnds(0);
+                    publish();
                     drawLine();
                     line = editor.takeLine();
                     standardOutput.writeAndFlush("\n");
                     return true;
                 case LineEditor::Event::endOfInput:
-                    takeAnswersAtTheEnd();
                     return false;
-                case LineEditor::Event::clearScreen:
-                    if (awaitingResize()) {
-                        giveUpOnTheAnswer();
-                    }
-                    standardOutput.writeAsIs("\x1b[H\x1b[2J");
-                    drawingRow = 1;
-                    redraw = true;
-                    break;
-                case LineEditor::Event::cursorReport:
-                    takeReport();
-                    break;
-                case LineEditor::Event::none:
+                default:
+                    take(event);
                     break;
             }
         }
+    }
+
+    // At the end, on the program's own thread: an answer due may already be
+    // among the bytes read and not taken, and is looked for there before the
+    // terminal is read.
+    void end() {
+        AnswerScanner scanner;
+        for (std::size_t i = inputStart; i < inputEnd && answerDue != 0; ++i) {
+            if (scanner.ends(static_cast<unsigned char>(input[i]))) {
+                answerDue = 0;
+            }
+        }
+        releaseTerminal(scanner);
     }
 };
 
 std::optional<Terminal> terminal;
 
-// An ending with an error: the person's modes first; the terminal's answers
-// still to come are taken, so that they do not reach whatever reads the
-// terminal next; and a message that cannot be written must not end the run by
-// a signal instead of its status. Nothing here allocates.
-void releaseTerminalForError() {
-    releaseTerminal();
-    terminal->takeAnswersAtTheEnd();
+// Every ending on the program's own thread: the end of input, the link
+// check's, and an error's. Nothing here allocates.
+void endOnThisThread() {
+    if (terminal) {
+        terminal->end();
+    } else {
+        releaseTerminal();
+    }
+}
+
+// An error's message that cannot be written must not end the run by a
+// signal instead of its status.
+void endForError() {
+    endOnThisThread();
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
+}
+
+// The crash signals' handler runs on a stack of its own: the one that
+// crashed may be the one that overflowed.
+alignas(16) char crashStack[64 * 1024];
+
+void installHandlers() {
+    // A signal that the caller ignores, as under nohup, stays ignored; one
+    // that a runtime has taken (a sanitizer's SIGSEGV) stays with it. Each
+    // action is whole before it is installed.
+    struct sigaction endingAction = actionOf(onEnding, SA_ONSTACK);
+    sigfillset(&endingAction.sa_mask);
+    const auto install = [&endingAction](int signo) {
+        if (isDefault(signo)) {
+            sigaction(signo, &endingAction, nullptr);
+        }
+    };
+    for (const int signo : {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,   SIGALRM, SIGUSR1, SIGUSR2,
+                            SIGPIPE, SIGXFSZ, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGABRT,
+                            SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,    SIGTRAP, SIGSYS}) {
+        install(signo);
+    }
+#ifdef SIGPWR
+    install(SIGPWR);
+#endif
+#ifdef SIGSTKFLT
+    install(SIGSTKFLT);
+#endif
+    for (int signo = SIGRTMIN; signo <= SIGRTMAX; ++signo) {
+        install(signo);
+    }
+    stack_t stack = {};
+    stack.ss_sp = crashStack;
+    stack.ss_size = sizeof crashStack;
+    sigaltstack(&stack, nullptr);
+
+    stopAction = actionOf(onStop, 0);
+    for (const int signo : {SIGTSTP, SIGTTIN, SIGTTOU}) {
+        if (isDefault(signo)) {
+            sigaction(signo, &stopAction, nullptr);
+        }
+    }
+    const struct sigaction continueAction = actionOf(onContinue, 0);
+    sigaction(SIGCONT, &continueAction, nullptr);
+    const struct sigaction resizeAction = actionOf(onResize, 0);
+    sigaction(SIGWINCH, &resizeAction, nullptr);
 }
 
 }  // namespace
@@ -522,32 +513,13 @@ bool startLineEditing(bool utf8) {
     sigprocmask(SIG_BLOCK, &held, &waitMask);
     sigdelset(&waitMask, SIGWINCH);
     sigdelset(&waitMask, SIGCONT);
-    terminal.emplace(utf8, waitMask);
-
-    // A signal that the caller ignores, as under nohup, stays ignored. Each
-    // action is whole before it is installed.
-    struct sigaction endingAction = actionOf(onEnding, 0);
-    for (const int signo : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) {
-        sigaddset(&endingAction.sa_mask, signo);
-    }
-    for (const int signo : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) {
-        if (isDefault(signo)) {
-            sigaction(signo, &endingAction, nullptr);
-        }
-    }
-    stopAction = actionOf(onStop, 0);
-    if (isDefault(SIGTSTP)) {
-        sigaction(SIGTSTP, &stopAction, nullptr);
-    }
-    const struct sigaction continueAction = actionOf(onContinue, 0);
-    sigaction(SIGCONT, &continueAction, nullptr);
-    const struct sigaction resizeAction = actionOf(onResize, 0);
-    sigaction(SIGWINCH, &resizeAction, nullptr);
+    terminal.emplace(utf8, waitMask, windowSize(), questionsComeBack());
+    installHandlers();
 
     // Typed ahead or pasted at any moment, input arrives whole: the terminal
     // stays key by key until the run ends, however it ends.
-    std::atexit(releaseTerminal);
-    endingHook = releaseTerminalForError;
+    std::atexit(endOnThisThread);
+    endingHook = endForError;
     takeTerminal();
     return true;
 }

@@ -34,14 +34,20 @@ std::string describe(const Key& key) {
     return "?";
 }
 
-// Feeds the bytes in pieces of `piece` bytes, as reads may cut them.
-std::vector<std::string> keysOf(KeyReader& reader, const std::string& bytes, std::size_t piece) {
+// Feeds the bytes in pieces of `piece` bytes, as reads may cut them. While
+// `reportDue`, the terminal has been asked where the cursor is, until a
+// report comes.
+std::vector<std::string> keysOf(KeyReader& reader, const std::string& bytes, std::size_t piece,
+                                bool reportDue) {
     std::vector<std::string> keys;
     for (std::size_t at = 0; at < bytes.size(); at += piece) {
         std::string_view rest = std::string_view(bytes).substr(at, piece);
         while (!rest.empty() || reader.hasHeldBytes()) {
             Key key;
-            rest.remove_prefix(reader.next(rest, key));
+            rest.remove_prefix(reader.next(rest, key, reportDue));
+            if (key.kind == Key::Kind::cursorReport) {
+                reportDue = false;
+            }
             if (key.kind != Key::Kind::none) {
                 keys.push_back(describe(key));
             }
@@ -57,7 +63,7 @@ struct ReaderCase {
     // cppcheck-suppress unusedStructMember ; read by the name printer
     std::string name;
     std::string bytes;
-    std::size_t reports;  // cursor reports asked for
+    bool reportDue;  // the terminal has been asked where the cursor is
     std::vector<std::string> keys;
 };
 
@@ -72,12 +78,9 @@ TEST_P(KeyReaderTest, CutsBytesIntoKeys) {
     const ReaderCase& testCase = GetParam();
     for (const std::size_t piece : {testCase.bytes.size(), std::size_t{1}}) {
         KeyReader reader;
-        for (std::size_t i = 0; i < testCase.reports; ++i) {
-            reader.expectCursorReport();
-        }
         // Text may come in pieces; joined, it is the same.
         std::vector<std::string> keys;
-        for (const std::string& key : keysOf(reader, testCase.bytes, piece)) {
+        for (const std::string& key : keysOf(reader, testCase.bytes, piece, testCase.reportDue)) {
             if (key.rfind("t:", 0) == 0 && !keys.empty() && keys.back().rfind("t:", 0) == 0) {
                 keys.back() += key.substr(2);
             } else {
@@ -115,12 +118,14 @@ INSTANTIATE_TEST_SUITE_P(
                    0,
                    {"c:16", "l:03", "c:16", "l:1b", "t:a"}},
         ReaderCase{"ReportWhenAskedFor", "\x1b[12;40R", 1, {"r:12;40"}},
-        ReaderCase{"ShiftF3WhenNoReportIsAskedFor", "\x1b[1;2R", 0, {"s:52/1;2"}},
+        // Late, repeated or typed, a report is never a key.
+        ReaderCase{"AReportNotAskedFor", "\x1b[1;2R", 0, {"r:1;2"}},
         ReaderCase{"KeysBeforeTheReportKeepTheirOrder",
                    "ab\x1b[D\x1b[3;1Rc",
                    1,
                    {"t:ab", "s:44/0;0", "r:3;1", "t:c"}},
-        ReaderCase{"OnlyAsManyReportsAsAsked", "\x1b[3;1R\x1b[4;1R", 1, {"r:3;1", "s:52/4;1"}},
+        ReaderCase{"ASecondReport", "\x1b[3;1R\x1b[4;1R", 1, {"r:3;1", "r:4;1"}},
+        ReaderCase{"ALiteralEscThenAReportNotDue", "\x16\x1b[4;6R", 0, {"c:16", "l:1b", "t:[4;6R"}},
         ReaderCase{"NotAReportWithoutBothNumbers", "\x1b[3R", 1, {"s:52/3;0"}},
         ReaderCase{"AReportDueAfterCtrlVLeavesTheLiteralForTheNextKey",
                    "\x16\x1b[4;6Rx",
