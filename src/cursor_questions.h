@@ -213,13 +213,16 @@ private:
         return {true, false, 0};
     }
 
-    // A question ended without an answer to believe.
+    // A question ended without an answer to believe: a resize waiting asks
+    // its own; one whose own question went unanswered draws for the new
+    // window as if it had not asked.
     Next settle(Asked was, bool foreground, long long now) {
+        const bool wasSpoiled = spoiled;
         spoiled = false;
         if (resizeWaiting) {
             return startResize(foreground, now);
         }
-        if (was == Asked::resize) {
+        if (was == Asked::resize && !wasSpoiled) {
             width = newWidth;
             height = newHeight;
             drawingRow = 0;
