@@ -85,7 +85,7 @@ ChildProcess::~ChildProcess() {
 
 void ChildProcess::send(std::string_view data) {
     pending.append(data);
-    pump(Clock::now() + std::chrono::seconds(10), false, 0);
+    pump(Clock::now() + patience(std::chrono::seconds(30)), false, 0);
 }
 
 std::string ChildProcess::receive(std::string_view expected, std::chrono::milliseconds timeout) {
@@ -171,5 +171,5 @@ void ChildProcess::pump(Clock::time_point deadline, bool untilOutputEnds,
 Outcome runSymtab(std::string_view input, const std::function<void()>& beforeExec) {
     ChildProcess child(-1, -1, beforeExec);
     child.send(input);
-    return child.finish(std::chrono::seconds(20));
+    return child.finish(patience(std::chrono::seconds(60)));
 }

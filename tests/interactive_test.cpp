@@ -8,9 +8,10 @@
 
 namespace {
 
-// Long enough for a loaded machine, short enough that a prompt that was never
-// flushed fails the test quickly instead of hanging the suite.
-constexpr std::chrono::seconds kPatience(5);
+// Long enough for a program starting under valgrind on a loaded machine,
+// short enough that a prompt that was never flushed fails the test in tens of
+// seconds instead of hanging the suite.
+const std::chrono::milliseconds kPatience = patience(std::chrono::seconds(30));
 
 TEST(InteractiveTest, EveryPromptArrivesBeforeTheProgramWaits) {
     ChildProcess child;

@@ -38,7 +38,7 @@ Outcome runWithin(rlim_t limit, const std::string& input, int stdinFd = -1) {
         ::setrlimit(RLIMIT_AS, &bound);
     });
     child.send(input);
-    return child.finish(std::chrono::seconds(20));
+    return child.finish(patience(std::chrono::seconds(60)));
 }
 
 // The smallest limit, to 64 KiB, under which the program runs to the end of an
@@ -123,10 +123,10 @@ TEST_F(OutOfMemoryTest, AKeyPastedAtATerminalIsStoredWholeOrTheRunEndsCleanly) {
             ::setrlimit(RLIMIT_AS, &bound);
         };
         TerminalSession terminal(options);
-        if (terminal.waitForKeyByKey(std::chrono::seconds(5))) {
+        if (terminal.waitForKeyByKey(patience(std::chrono::seconds(30)))) {
             terminal.type(keys + "\x04");
         }
-        const ExitStatus ending = terminal.finish(std::chrono::seconds(20));
+        const ExitStatus ending = terminal.finish(patience(std::chrono::seconds(60)));
         screen = terminal.written();
         modesKept = sameModes(terminal.modesNow(), terminal.modesAtStart());
         return ending;
@@ -189,9 +189,9 @@ TEST_F(OutOfMemoryTest, AnErrorThatCannotBeWrittenStillGivesTheTerminalBack) {
         };
         TerminalSession terminal(options);
         ::close(unread[1]);
-        ASSERT_TRUE(terminal.waitForKeyByKey(std::chrono::seconds(5)));
+        ASSERT_TRUE(terminal.waitForKeyByKey(patience(std::chrono::seconds(30))));
         terminal.type(key + " 1\r\x04");
-        const ExitStatus ending = terminal.finish(std::chrono::seconds(20));
+        const ExitStatus ending = terminal.finish(patience(std::chrono::seconds(60)));
         const std::string at = "under a limit of " + std::to_string(limit / kKiB) + " KiB";
         ASSERT_EQ(ending.signal, 0) << at;
         ASSERT_TRUE(sameModes(terminal.modesNow(), terminal.modesAtStart())) << at;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <stdexcept>
@@ -54,8 +55,18 @@ ExitStatus waitForExit(pid_t& pid, Clock::time_point deadline,
         ending.exitCode = WEXITSTATUS(status);
     } else if (WIFSIGNALED(status)) {
         ending.signal = WTERMSIG(status);
+        ending.coreDumped = WCOREDUMP(status);
     }
     return ending;
+}
+
+bool underValgrind() {
+    const char* preloaded = std::getenv("LD_PRELOAD");
+    return preloaded != nullptr && std::strstr(preloaded, "vgpreload") != nullptr;
+}
+
+std::chrono::milliseconds patience(std::chrono::seconds unloaded) {
+    return underValgrind() ? unloaded * 4 : unloaded;
 }
 
 void killAndCollect(pid_t& pid) {

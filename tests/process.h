@@ -17,8 +17,17 @@ using Clock = std::chrono::steady_clock;
 struct ExitStatus {
     int exitCode = -1;  // -1 unless it exited by itself
     int signal = 0;     // the signal that ended it, if one did
+    bool coreDumped = false;
     bool timedOut = false;
 };
+
+// Whether the tests run under valgrind, which follows every program they
+// start and makes each many times slower.
+bool underValgrind();
+
+// How long a test waits for what a passing run does at once: a deadline that
+// only a failing run meets, on a loaded machine and under valgrind too.
+std::chrono::milliseconds patience(std::chrono::seconds unloaded);
 
 // Throws, with the system's reason, unless ok.
 void check(bool ok, const char* what);

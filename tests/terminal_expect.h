@@ -12,11 +12,12 @@
 // What the tests of the program at a terminal expect, and how long they wait
 // for it.
 
-// Long enough for a loaded machine, short enough that a key the program
-// never reacts to fails the test quickly instead of hanging the suite.
-inline constexpr std::chrono::seconds kPatience(10);
+// Long enough for a loaded machine and valgrind, short enough that a key the
+// program never reacts to fails the test in tens of seconds instead of
+// hanging the suite.
+inline const std::chrono::milliseconds kPatience = patience(std::chrono::seconds(30));
 // Ending takes longer under valgrind, which checks for leaks first.
-inline constexpr std::chrono::seconds kPatienceToEnd(20);
+inline const std::chrono::milliseconds kPatienceToEnd = patience(std::chrono::seconds(60));
 
 inline constexpr char kLeft[] = "\x1b[D";
 inline constexpr char kUp[] = "\x1b[A";

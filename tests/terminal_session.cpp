@@ -236,6 +236,22 @@ void TerminalSession::resize(unsigned short columns) {
     check(::ioctl(master, TIOCSWINSZ, &size) == 0, "ioctl");
 }
 
+std::size_t TerminalSession::inputWaiting() {
+    // Counted whole only where the terminal does not wait for whole lines.
+    const termios before = modesNow();
+    termios raw = before;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+    setModes(raw);
+    const int terminal = ::open(::ptsname(master), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    check(terminal >= 0, "open");
+    int waiting = 0;
+    const bool counted = ::ioctl(terminal, FIONREAD, &waiting) == 0;
+    ::close(terminal);
+    setModes(before);
+    check(counted, "ioctl");
+    return static_cast<std::size_t>(waiting);
+}
+
 void TerminalSession::hangUp() {
     ::close(master);
     master = -1;
@@ -265,4 +281,14 @@ bool isStopped(pid_t pid) {
     // pid (name) state ...: the name may hold anything but ends at the last ')'.
     const std::size_t close = line.rfind(')');
     return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'T';
+}
+
+std::vector<pid_t> childrenOf(pid_t pid) {
+    std::ifstream list("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) +
+                       "/children");
+    std::vector<pid_t> children;
+    for (pid_t child = 0; list >> child;) {
+        children.push_back(child);
+    }
+    return children;
 }

@@ -98,6 +98,11 @@ public:
     // Closes the terminal's other side, as when the terminal goes away.
     void hangUp();
 
+    // How many bytes typed are waiting to be read from the terminal, as a
+    // shell that reads it next would find them, byte by byte: while the
+    // program is stopped or has ended.
+    std::size_t inputWaiting();
+
     // Collects what the terminal shows until the program ends; kills it
     // after the timeout.
     ExitStatus finish(std::chrono::milliseconds timeout);
@@ -125,5 +130,8 @@ bool sameModes(const termios& a, const termios& b);
 
 // Whether process pid is stopped.
 bool isStopped(pid_t pid);
+
+// The processes whose parent is pid.
+std::vector<pid_t> childrenOf(pid_t pid);
 
 #endif

@@ -228,17 +228,6 @@ TEST(TerminalTest, APairPastedWhileTheTableIsWrittenArrivesWhole) {
         shows(session, onTerminal("Inserting key:val " + key + ":2\n" + key + ":2, k:1, \n")));
 }
 
-// The processes whose parent is pid.
-std::vector<pid_t> childrenOf(pid_t pid) {
-    std::ifstream list("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) +
-                       "/children");
-    std::vector<pid_t> children;
-    for (pid_t child = 0; list >> child;) {
-        children.push_back(child);
-    }
-    return children;
-}
-
 TEST(TerminalTest, ASignalEndsOnlyTheProgramAndTheShellGoesOn) {
     TerminalOptions options;
     options.command = {"/bin/sh", "-c", SYMTAB_BINARY "; echo status $?"};
@@ -299,8 +288,7 @@ testing::AssertionResult editsTheLineAgain(TerminalSession& session) {
 
 TEST(TerminalTest, CtrlZStopsWithThePersonsModesAndContinuingRedraws) {
     // valgrind takes a stop signal for its client without stopping it.
-    const char* preloaded = std::getenv("LD_PRELOAD");
-    if (preloaded != nullptr && std::strstr(preloaded, "vgpreload") != nullptr) {
+    if (underValgrind()) {
         GTEST_SKIP() << "under valgrind, which does not stop a program on SIGTSTP";
     }
     const termios modes = unusualModes();
@@ -458,8 +446,7 @@ class StopAtTheEndTest : public testing::TestWithParam<int> {};
 // not put the editor's modes back after the person's. The window is short,
 // so each delay is tried many times.
 TEST_P(StopAtTheEndTest, LeavesThePersonsModes) {
-    const char* preloaded = std::getenv("LD_PRELOAD");
-    if (preloaded != nullptr && std::strstr(preloaded, "vgpreload") != nullptr) {
+    if (underValgrind()) {
         GTEST_SKIP() << "under valgrind, which does not stop a program on SIGTSTP";
     }
     for (int run = 0; run < 40; ++run) {

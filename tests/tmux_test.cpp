@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "process.h"
 #include "tmux_session.h"
 
 namespace {
 
-constexpr std::chrono::seconds kPatience(10);
+const std::chrono::milliseconds kPatience = patience(std::chrono::seconds(30));
 
 using Rows = std::vector<std::string>;
 

@@ -1,0 +1,219 @@
+// The terminal's answers to where the cursor is, end to end: whatever comes
+// while one is due, and however the run ends, no answer reaches the shell,
+// and no question is asked where its answer would not come back.
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <ostream>
+#include <string>
+#include <vector>
+
+using namespace std::string_literals;
+
+#include "terminal_expect.h"
+#include "terminal_session.h"
+
+namespace {
+
+constexpr char kQuestion[] = "\x1b[6n";
+constexpr char kAnswer[] = "\x1b[9;6R";
+
+// The program on a terminal that answers only when the test does, under a
+// shell that goes on after it, whatever ends it, and then reads, byte by
+// byte, what is left on the terminal for it: as much as there is within half
+// a second, or `wanted` bytes.
+TerminalOptions slowTerminal(int wanted = 0) {
+    TerminalOptions options;
+    options.answers = false;
+    const std::string reading = wanted == 0 ? "min 0 time 5" : "min 1 time 0";
+    options.command = {
+        "/bin/sh", "-c",
+        "trap : INT QUIT TERM HUP TSTP; " SYMTAB_BINARY "; stty raw -echo " + reading +
+            "; echo left:$(dd bs=1 count=" + std::to_string(wanted == 0 ? 64 : wanted) +
+            " 2>/dev/null | od -An -c)."};
+    return options;
+}
+
+// Answers the first question at once, enters a key, and waits for the
+// value's prompt to ask again: the answer to that one is due.
+testing::AssertionResult secondQuestionDue(TerminalSession& session) {
+    if (!session.waitFor("key? "s + kQuestion, kPatience)) {
+        return testing::AssertionFailure() << "no first question";
+    }
+    session.type("\x1b[1;6Rk\r");
+    if (!session.waitFor("value ? "s + kQuestion, kPatience)) {
+        return testing::AssertionFailure() << "no second question";
+    }
+    return testing::AssertionSuccess();
+}
+
+pid_t theProgram(const TerminalSession& session) {
+    const std::vector<pid_t> children = childrenOf(session.program());
+    return children.size() == 1 ? children[0] : -1;
+}
+
+struct EndingCase {
+    // cppcheck-suppress unusedStructMember ; read by the name printer
+    std::string name;
+    std::string keys;  // typed to end the run
+    int signal;        // or sent to the program
+};
+
+std::ostream& operator<<(std::ostream& os, const EndingCase& testCase) {
+    return os << testCase.name;
+}
+
+class AnswerAtTheEndTest : public testing::TestWithParam<EndingCase> {};
+
+// The answer comes just after the ending began, and the program takes it.
+TEST_P(AnswerAtTheEndTest, NeverReachesTheShell) {
+    TerminalSession session(slowTerminal());
+    ASSERT_TRUE(secondQuestionDue(session));
+    if (GetParam().signal != 0) {
+        const pid_t program = theProgram(session);
+        ASSERT_GT(program, 0);
+        ::kill(program, GetParam().signal);
+    }
+    session.type(GetParam().keys + kAnswer);
+    EXPECT_TRUE(shows(session, "left:.")) << session.screen().dump();
+    EXPECT_EQ(session.finish(kPatienceToEnd).exitCode, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, AnswerAtTheEndTest,
+    testing::Values(EndingCase{"CtrlD", "\x04", 0}, EndingCase{"CtrlC", "\x03", 0},
+                    EndingCase{"CtrlBackslash", "\x1c", 0}, EndingCase{"Sigint", "", SIGINT},
+                    EndingCase{"Sigterm", "", SIGTERM}, EndingCase{"Sighup", "", SIGHUP},
+                    EndingCase{"Sigalrm", "", SIGALRM}),
+    [](const testing::TestParamInfo<EndingCase>& info) { return info.param.name; });
+
+// Ctrl-Z: the stop reads the answer off before it stops, and what is typed
+// after the answer stays for the shell.
+TEST(AnswerAtAStopTest, IsReadOffBeforeTheStopAndTypingStays) {
+    if (underValgrind()) {
+        GTEST_SKIP() << "under valgrind, which does not stop a program on SIGTSTP";
+    }
+    TerminalOptions options = slowTerminal();
+    // A job of a shell that stays, so that a stop stops it.
+    options.asJob = true;
+    options.command = {"/bin/sh", "-c", "trap : TSTP; " SYMTAB_BINARY};
+    TerminalSession session(options);
+    ASSERT_TRUE(secondQuestionDue(session));
+    const pid_t program = theProgram(session);
+    ASSERT_GT(program, 0);
+    session.type("\x1a"s + kAnswer + "ls");
+    const auto deadline = Clock::now() + kPatience;
+    while (!isStopped(program) && Clock::now() < deadline) {
+        session.waitForScreen([](const Screen&) { return false; }, std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(isStopped(program));
+    EXPECT_EQ(session.inputWaiting(), 2u);
+    ::kill(program, SIGCONT);
+    // What was typed after the answer is the editor's again.
+    EXPECT_TRUE(rowShows(session, "value ? ls", 10));
+    session.type("\x01\x0b\x04");
+    EXPECT_EQ(session.finish(kPatienceToEnd).exitCode, 0);
+}
+
+// A terminal that never answers: the first question's deadline passes, no
+// other is asked, and what is typed just after Ctrl-D stays for the shell.
+TEST(SilentTerminalTest, IsAskedOnceAndLosesNothingTypedAfterTheEnd) {
+    TerminalSession session(slowTerminal(5));
+    ASSERT_TRUE(session.waitFor("key? "s + kQuestion, kPatience));
+    const std::string key(70, 'k');
+    ASSERT_TRUE(typed(session, key));
+    ASSERT_TRUE(shows(session, key));
+    // A change of width waits for the question out, until its deadline, and
+    // only then draws the row again for the new width: once it is drawn,
+    // the question has been given up.
+    session.resize(60);
+    ASSERT_TRUE(session.waitForScreen(
+        [](const Screen& screen) { return screen.row(screen.cursorRow()).rfind("key? ", 0) != 0; },
+        kPatience));
+    session.type(" 1\r");
+    EXPECT_TRUE(shows(session, "look great!\r\nkey? "));
+    // Typed once Ctrl-D has been read, as a person types the next command.
+    session.type("\x04");
+    EXPECT_TRUE(shows(session, "\r\n"));
+    session.type("typed");
+    EXPECT_TRUE(shows(session, "left: t y p e d."))
+        << testing::PrintToString(session.written().substr(session.written().size() - 200));
+    EXPECT_EQ(session.written().find(kQuestion), session.written().rfind(kQuestion));
+    EXPECT_EQ(session.finish(kPatienceToEnd).exitCode, 0);
+}
+
+// Where the answer would not come back to the program, it never asks, and
+// still edits; and where the terminal is not its own, it ends.
+struct ElsewhereCase {
+    // cppcheck-suppress unusedStructMember ; read by the name printer
+    std::string name;
+    std::string command;  // run by sh -c
+    std::string shown;    // what the terminal shows at the end
+    std::string then;     // and after it
+};
+
+std::ostream& operator<<(std::ostream& os, const ElsewhereCase& testCase) {
+    return os << testCase.name;
+}
+
+class ATerminalNotItsOwnTest : public testing::TestWithParam<ElsewhereCase> {};
+
+TEST_P(ATerminalNotItsOwnTest, EndsWithoutAsking) {
+    TerminalOptions options;
+    options.command = {"/bin/bash", "-c", GetParam().command};
+    TerminalSession session(options);
+    EXPECT_TRUE(shows(session, GetParam().shown));
+    EXPECT_TRUE(shows(session, GetParam().then));
+    EXPECT_EQ(session.written().find(kQuestion), std::string::npos);
+    EXPECT_EQ(session.finish(kPatienceToEnd).exitCode, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ATerminalNotItsOwnTest,
+    testing::Values(
+        // No controlling terminal: a read would take what others type.
+        ElsewhereCase{"InASessionOfItsOwn", "setsid -w " SYMTAB_BINARY "; echo status=$?",
+                      "symtab: read error: Inappropriate ioctl for device\r\n", "status=1"},
+        // In the background with SIGTTIN ignored, no read can stop it.
+        ElsewhereCase{"InTheBackgroundWithSigttinIgnored",
+                      "set -m; trap '' TTIN; " SYMTAB_BINARY " & wait $!; echo status=$?",
+                      "symtab: read error: Input/output error\r\n", "status=1"},
+        // Its shell gone, its process group orphaned, no one would continue it.
+        // SIGHUP ignored, as under nohup, lest the orphaning end it first.
+        ElsewhereCase{"InAnOrphanedBackgroundGroup",
+                      "set -m; program=$(bash -c 'set -m; trap \"\" HUP; " SYMTAB_BINARY
+                      " </dev/tty >/dev/tty 2>&1 & echo $!'); "
+                      "while kill -0 $program 2>/dev/null; do sleep 0.01; done; echo gone",
+                      "symtab: read error: Input/output error\r\n", "gone"}),
+    [](const testing::TestParamInfo<ElsewhereCase>& info) { return info.param.name; });
+
+// Standard output another terminal: the questions would be answered into
+// that terminal's input, so none is asked there, and the editor still works.
+TEST(ATerminalNotItsOwnTest, OutputToAnotherTerminalAsksNothing) {
+    int other = -1;
+    int otherSide = -1;
+    check(::openpty(&other, &otherSide, nullptr, nullptr, nullptr) == 0, "openpty");
+    const std::string name = ::ttyname(otherSide);
+    ::close(otherSide);
+    TerminalOptions options;
+    options.command = {"/bin/sh", "-c", "exec " SYMTAB_BINARY " >" + name};
+    TerminalSession session(options);
+    ASSERT_TRUE(typed(session, "k 1\r\x04"));
+    EXPECT_EQ(session.finish(kPatienceToEnd).exitCode, 0);
+    std::string written;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(other, buffer, sizeof buffer)) > 0;) {
+        written.append(buffer, static_cast<std::size_t>(n));
+        if (written.find("look great!") != std::string::npos) {
+            break;
+        }
+    }
+    ::close(other);
+    EXPECT_NE(written.find("Inserting key:val k:1"), std::string::npos) << written;
+    EXPECT_EQ(written.find(kQuestion), std::string::npos);
+}
+
+}  // namespace
