@@ -44,6 +44,9 @@ volatile std::sig_atomic_t continued = 0;
 volatile std::sig_atomic_t answerDue = 0;
 volatile std::sig_atomic_t answerDeadlineSeconds = 0;
 volatile std::sig_atomic_t answerDeadlineMilliseconds = 0;
+// Set from when the wait has found input until it has been read: a stop
+// then must not read it off, lest the read wait for bytes no longer there.
+volatile std::sig_atomic_t inputFound = 0;
 
 long long nowInMilliseconds() {
     timespec now = {};
@@ -126,7 +129,9 @@ struct sigaction stopAction;
 // editor's again after, if the program is then in the foreground.
 void onStop(int signo) {
     const int saved = errno;
-    readOffAnswer({});
+    if (inputFound == 0) {
+        readOffAnswer({});
+    }
     apply(personsModes);
     std::signal(signo, SIG_DFL);
     std::raise(signo);
@@ -275,6 +280,15 @@ class Terminal {
         }
         const int ready = ppoll(&fd, 1, timeout, &waitMask);
         if (ready > 0) {
+            // A stop taken as the wait returned may have read off what it
+            // found: what is there is counted once no stop can.
+            inputFound = 1;
+            int waiting = 0;
+            if (fd.revents == POLLIN && ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 &&
+                waiting == 0) {
+                inputFound = 0;
+                return false;
+            }
             return true;
         }
         if (ready == 0) {
@@ -296,6 +310,7 @@ class Terminal {
     // and the run ends.
     bool fill() {
         const ssize_t count = ::read(STDIN_FILENO, input, sizeof input);
+        inputFound = 0;
         if (count > 0) {
             inputStart = 0;
             inputEnd = static_cast<std::size_t>(count);

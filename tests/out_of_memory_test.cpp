@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "child_process.h"
@@ -43,7 +45,7 @@ Outcome runWithin(rlim_t limit, const std::string& input, int stdinFd = -1) {
 
 // The smallest limit, to 64 KiB, under which the program runs to the end of an
 // empty input. Below it the dynamic loader fails before the program starts.
-rlim_t startingLimit() {
+rlim_t findStartingLimit() {
     rlim_t fails = 0;
     rlim_t runs = 1024 * kMiB;
     while (runs - fails > 64 * kKiB) {
@@ -52,6 +54,34 @@ rlim_t startingLimit() {
         (outcome.exitCode == 0 && outcome.out == kBanner + "key? " ? runs : fails) = middle;
     }
     return runs;
+}
+
+// Found once before the suite, in the folder the tests run in; found again
+// by a test run on its own.
+constexpr char kStartingLimitFile[] = "starting-limit";
+
+rlim_t startingLimit() {
+    std::ifstream saved(kStartingLimitFile);
+    rlim_t limit = 0;
+    if (saved >> limit && limit > 0) {
+        return limit;
+    }
+    return findStartingLimit();
+}
+
+TEST(StartingLimitTest, IsFoundForTheSuite) {
+    if (kSanitized) {
+        GTEST_SKIP() << "the sanitizers' shadow memory cannot live under an address-space limit";
+    }
+    const rlim_t limit = findStartingLimit();
+    ASSERT_GT(limit, 64 * kKiB);
+    const std::string partial = kStartingLimitFile + std::string(".new");
+    {
+        std::ofstream out(partial);
+        out << limit << "\n";
+        ASSERT_TRUE(out.good());
+    }
+    ASSERT_EQ(std::rename(partial.c_str(), kStartingLimitFile), 0);
 }
 
 class OutOfMemoryTest : public testing::Test {

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -280,13 +281,24 @@ testing::AssertionResult editsTheLineAgain(TerminalSession& session) {
     }
     testing::AssertionResult redrawn = rowShows(session, "key? ab", 7);
     if (!redrawn) {
-        return redrawn;
+        return redrawn << testing::PrintToString(session.written());
     }
     session.type("c 1\r");
     return shows(session, onTerminal("\nabc:1, \n"));
 }
 
-TEST(TerminalTest, CtrlZStopsWithThePersonsModesAndContinuingRedraws) {
+struct StopCase {
+    // cppcheck-suppress unusedStructMember ; read by the name printer
+    std::string name;
+    std::string keys;  // typed to stop the program, when no signal is sent
+    int signal;        // sent to the program
+};
+
+std::ostream& operator<<(std::ostream& os, const StopCase& testCase) { return os << testCase.name; }
+
+class StopTest : public testing::TestWithParam<StopCase> {};
+
+TEST_P(StopTest, StopsWithThePersonsModesAndContinuingRedraws) {
     // valgrind takes a stop signal for its client without stopping it.
     if (underValgrind()) {
         GTEST_SKIP() << "under valgrind, which does not stop a program on SIGTSTP";
@@ -306,7 +318,10 @@ TEST(TerminalTest, CtrlZStopsWithThePersonsModesAndContinuingRedraws) {
             session.type("ab");
             EXPECT_TRUE(rowShows(session, "key? ab", 7));
         }
-        session.type("\x1a");
+        if (GetParam().signal != 0) {
+            ::kill(program, GetParam().signal);
+        }
+        session.type(GetParam().keys);
         ASSERT_TRUE(stops(program)) << "stop " << stop;
         EXPECT_TRUE(sameModes(session.modesNow(), session.modesAtStart())) << "stop " << stop;
         reportStopped(session);
@@ -314,6 +329,12 @@ TEST(TerminalTest, CtrlZStopsWithThePersonsModesAndContinuingRedraws) {
         EXPECT_TRUE(editsTheLineAgain(session)) << "stop " << stop;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, StopTest,
+    testing::Values(StopCase{"CtrlZ", "\x1a", 0}, StopCase{"Sigtstp", "", SIGTSTP},
+                    StopCase{"Sigttin", "", SIGTTIN}, StopCase{"Sigttou", "", SIGTTOU}),
+    [](const testing::TestParamInfo<StopCase>& info) { return info.param.name; });
 
 // A stop the program cannot see coming: meanwhile a shell puts its own modes
 // on the terminal, and continuing must take key-by-key mode again.
@@ -388,6 +409,7 @@ struct EndingCase {
     std::string name;
     std::string keys;  // typed to end the run, when no signal is sent
     int signal;        // sent to the program, and the signal it ends by
+    bool dumpsCore = false;
 };
 
 std::ostream& operator<<(std::ostream& os, const EndingCase& testCase) {
@@ -398,9 +420,29 @@ class EndingTest : public testing::TestWithParam<EndingCase> {};
 
 TEST_P(EndingTest, LeavesTheModesAsTheyWere) {
     const EndingCase& testCase = GetParam();
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers' runtime takes these itself, and the program leaves
+    // them to it.
+    if (testCase.signal == SIGSEGV || testCase.signal == SIGBUS || testCase.signal == SIGFPE) {
+        GTEST_SKIP() << "the sanitizers take " << testCase.name;
+    }
+#endif
     const termios modes = unusualModes();
     TerminalOptions options;
     options.modes = &modes;
+    // A crash leaves its core dump, in a folder of the test's own.
+    const bool dumps = testCase.dumpsCore && !underValgrind();
+    char folder[] = "/tmp/symtab-core.XXXXXX";
+    if (dumps) {
+        ASSERT_NE(::mkdtemp(folder), nullptr);
+        options.beforeExec = [&folder] {
+            const rlimit core{RLIM_INFINITY, RLIM_INFINITY};
+            ::setrlimit(RLIMIT_CORE, &core);
+            if (::chdir(folder) != 0) {
+                ::_exit(126);
+            }
+        };
+    }
     TerminalSession session(options);
     ASSERT_TRUE(typed(session, "ab"));
     EXPECT_TRUE(rowShows(session, "key? ab", 7));
@@ -412,14 +454,30 @@ TEST_P(EndingTest, LeavesTheModesAsTheyWere) {
     EXPECT_EQ(ending.signal, testCase.signal);
     EXPECT_EQ(ending.exitCode, testCase.signal == 0 ? 0 : -1);
     EXPECT_TRUE(sameModes(session.modesNow(), session.modesAtStart()));
+    if (dumps) {
+        EXPECT_TRUE(ending.coreDumped);
+        const std::string core = folder + "/core"s;
+        std::remove(core.c_str());
+        ::rmdir(folder);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Endings, EndingTest,
-    testing::Values(EndingCase{"EndOfInput", "\x01\x0b\x04", 0},
-                    EndingCase{"CtrlC", "\x03", SIGINT}, EndingCase{"Sigint", "", SIGINT},
-                    EndingCase{"Sigquit", "", SIGQUIT}, EndingCase{"Sigterm", "", SIGTERM},
-                    EndingCase{"Sighup", "", SIGHUP}),
+    testing::Values(
+        EndingCase{"EndOfInput", "\x01\x0b\x04", 0}, EndingCase{"CtrlC", "\x03", SIGINT},
+        EndingCase{"Sigint", "", SIGINT}, EndingCase{"Sigquit", "", SIGQUIT},
+        EndingCase{"Sigterm", "", SIGTERM}, EndingCase{"Sighup", "", SIGHUP},
+        EndingCase{"Sigalrm", "", SIGALRM}, EndingCase{"Sigusr1", "", SIGUSR1},
+        EndingCase{"Sigusr2", "", SIGUSR2}, EndingCase{"Sigpipe", "", SIGPIPE},
+        EndingCase{"Sigxfsz", "", SIGXFSZ}, EndingCase{"Sigxcpu", "", SIGXCPU},
+        EndingCase{"Sigvtalrm", "", SIGVTALRM}, EndingCase{"Sigprof", "", SIGPROF},
+        EndingCase{"Sigio", "", SIGIO}, EndingCase{"Sigpwr", "", SIGPWR},
+        EndingCase{"Sigstkflt", "", SIGSTKFLT}, EndingCase{"Sigrtmin", "", SIGRTMIN},
+        EndingCase{"Sigrtmax", "", SIGRTMAX}, EndingCase{"Sigabrt", "", SIGABRT, true},
+        EndingCase{"Sigsegv", "", SIGSEGV, true}, EndingCase{"Sigbus", "", SIGBUS, true},
+        EndingCase{"Sigfpe", "", SIGFPE, true}, EndingCase{"Sigill", "", SIGILL, true},
+        EndingCase{"Sigtrap", "", SIGTRAP, true}, EndingCase{"Sigsys", "", SIGSYS, true}),
     [](const testing::TestParamInfo<EndingCase>& info) { return info.param.name; });
 
 // Signals just after the first, as when Ctrl-C follows a kill, must not end

@@ -1,6 +1,7 @@
 #include "tmux_session.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,8 +18,11 @@ constexpr std::chrono::seconds kCommandPatience(10);
 }  // namespace
 
 TmuxSession::TmuxSession(unsigned columns, unsigned rows, const std::vector<std::string>& command) {
-    char name[] = "/tmp/symtab-tmux.XXXXXX";
-    check(::mkdtemp(name) != nullptr, "mkdtemp");
+    // Under the build tree, where what a killed test left is ended after the
+    // suite; a socket's path must stay short.
+    ::mkdir(SYMTAB_TMUX_SOCKETS, 0700);
+    std::string name = SYMTAB_TMUX_SOCKETS "/XXXXXX";
+    check(::mkdtemp(name.data()) != nullptr, "mkdtemp");
     directory = name;
     socket = directory + "/socket";
     std::vector<std::string> start = {"new-session",           "-d", "-x",

@@ -210,22 +210,36 @@ protected:
     }
 };
 
-TEST_F(ShellTest, AStoppedJobKilledFromTheShellEndsAtOnce) {
+// A stopped job that a signal ends ends at once, and leaves the shell's
+// modes: the shell lists it as ended once it is gone.
+struct KillCase {
+    // cppcheck-suppress unusedStructMember ; read by the name printer
+    std::string name;
+    std::string signal;  // as kill takes it
+    std::string listed;  // as jobs lists the job's end
+};
+
+std::ostream& operator<<(std::ostream& os, const KillCase& testCase) { return os << testCase.name; }
+
+class StoppedJobTest : public ShellTest, public testing::WithParamInterface<KillCase> {};
+
+TEST_P(StoppedJobTest, EndsAtOnceWhenSignalled) {
     ASSERT_TRUE(startSymtab());
     session.type("abc");
     session.press({"C-z"});
     EXPECT_TRUE(run("", "Stopped"));
-    EXPECT_TRUE(run("kill %1; sleep 0.5; jobs", "Terminated"));
+    EXPECT_TRUE(run("job=$(jobs -p); kill " + GetParam().signal +
+                        " %1; while kill -0 $job 2>/dev/null; do sleep 0.01; done; jobs",
+                    GetParam().listed));
     EXPECT_TRUE(modesAreTheShells());
 }
 
-TEST_F(ShellTest, AStoppedJobHungUpFromTheShellEndsAtOnce) {
-    ASSERT_TRUE(startSymtab());
-    session.press({"C-z"});
-    EXPECT_TRUE(run("", "Stopped"));
-    EXPECT_TRUE(run("kill -HUP %1; sleep 0.5; jobs", "Hangup"));
-    EXPECT_TRUE(modesAreTheShells());
-}
+INSTANTIATE_TEST_SUITE_P(Signals, StoppedJobTest,
+                         testing::Values(KillCase{"Killed", "-TERM", "Terminated"},
+                                         KillCase{"HungUp", "-HUP", "Hangup"}),
+                         [](const testing::TestParamInfo<KillCase>& info) {
+                             return info.param.name;
+                         });
 
 // In the background the program stops at its next read, leaving the modes to
 // the shell, and takes the terminal again when brought back.
@@ -234,9 +248,11 @@ TEST_F(ShellTest, BackgroundThenForeground) {
     session.type("abc");
     session.press({"C-z"});
     EXPECT_TRUE(run("", "Stopped"));
-    EXPECT_TRUE(run("bg; sleep 0.5; jobs; echo listed", "listed"));
-    EXPECT_TRUE(run("[ \"$(cut -d' ' -f3 /proc/$(jobs -p)/stat)\" = T ] && echo stopped-again",
-                    "stopped-again"));
+    // Stopped again at its read, which the shell then lists.
+    EXPECT_TRUE(
+        run("bg; until [ \"$(cut -d' ' -f3 /proc/$(jobs -p)/stat)\" = T ]; do sleep 0.01; "
+            "done; echo stopped-again",
+            "stopped-again"));
     EXPECT_TRUE(modesAreTheShells());
     session.type("fg");
     session.press({"Enter"});
