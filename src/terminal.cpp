@@ -44,9 +44,6 @@ volatile std::sig_atomic_t continued = 0;
 volatile std::sig_atomic_t answerDue = 0;
 volatile std::sig_atomic_t answerDeadlineSeconds = 0;
 volatile std::sig_atomic_t answerDeadlineMilliseconds = 0;
-// Set from when the wait has found input until it has been read: a stop
-// then must not read it off, lest the read wait for bytes no longer there.
-volatile std::sig_atomic_t inputFound = 0;
 
 long long nowInMilliseconds() {
     timespec now = {};
@@ -129,9 +126,7 @@ struct sigaction stopAction;
 // editor's again after, if the program is then in the foreground.
 void onStop(int signo) {
     const int saved = errno;
-    if (inputFound == 0) {
-        readOffAnswer({});
-    }
+    readOffAnswer({});
     apply(personsModes);
     std::signal(signo, SIG_DFL);
     std::raise(signo);
@@ -210,6 +205,8 @@ class Terminal {
     // signal, a cleared screen; and the keys taken when it was last drawn.
     bool redraw = true;
     std::size_t drawnAfterKeys = 0;
+    // What the last wait found: the terminal hung up.
+    bool hungUp = false;
 
     // The endings that come by a signal know of the question due only what
     // is published for them, after every change.
@@ -280,15 +277,7 @@ class Terminal {
         }
         const int ready = ppoll(&fd, 1, timeout, &waitMask);
         if (ready > 0) {
-            // A stop taken as the wait returned may have read off what it
-            // found: what is there is counted once no stop can.
-            inputFound = 1;
-            int waiting = 0;
-            if (fd.revents == POLLIN && ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 &&
-                waiting == 0) {
-                inputFound = 0;
-                return false;
-            }
+            hungUp = (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
             return true;
         }
         if (ready == 0) {
@@ -302,22 +291,27 @@ class Terminal {
     }
 
     // Reads what the terminal has for the editor; false when a signal came
-    // first. Read key by key, a terminal ends its input only with Ctrl-D, a
-    // key like any other; nothing to read means the terminal has gone away.
+    // first, or what the wait found is gone: a stop read it off, or Ctrl-Z
+    // made the terminal discard it. Read key by key, a terminal ends its
+    // input only with Ctrl-D, a key like any other; nothing to read where the
+    // wait found the terminal hung up, or in the background, means that the
+    // terminal has gone away.
     // In the background the read itself stops the program, as it stops any
     // program, until a shell brings it to the foreground; where no shell
     // would (an orphaned process group, or SIGTTIN ignored) the read fails,
     // and the run ends.
-    bool fill() {
+    bool fill(bool waited) {
         const ssize_t count = ::read(STDIN_FILENO, input, sizeof input);
-        inputFound = 0;
         if (count > 0) {
             inputStart = 0;
             inputEnd = static_cast<std::size_t>(count);
             return true;
         }
-        if (count == 0) {
+        if (count == 0 && (hungUp || !waited)) {
             exitWithError("read error", EIO);
+        }
+        if (count == 0) {
+            return false;
         }
         if (errno != EINTR) {
             exitWithError("read error", errno);
@@ -365,7 +359,7 @@ public:
         for (;;) {
             if (inputStart == inputEnd && !editor.hasPendingKeys()) {
                 if (!inTheForeground()) {
-                    fill();
+                    fill(false);
                     continue;
                 }
                 takeSignals();
@@ -380,7 +374,7 @@ public:
                     (redraw || editor.keyCount() != drawnAfterKeys)) {
                     drawLine();
                 }
-                if (!waitForInput() || !fill()) {
+                if (!waitForInput() || !fill(true)) {
                     continue;
                 }
             }
@@ -507,11 +501,13 @@ bool startLineEditing(bool utf8) {
     }
     // Key by key and without echo; the signal keys and the output processing
     // stay as the person had them. Every byte typed arrives as it was typed.
+    // A read never waits: the editor waits before it reads, and what it
+    // found may be gone by the read, taken by a stop or discarded at Ctrl-Z.
     termios& editing = modes[editorsModes];
     editing = person;
     editing.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
     editing.c_iflag &= ~static_cast<tcflag_t>(ISTRIP | INLCR | IGNCR | ICRNL);
-    editing.c_cc[VMIN] = 1;
+    editing.c_cc[VMIN] = 0;
     editing.c_cc[VTIME] = 0;
     termios& literal = modes[literalModes];
     literal = editing;

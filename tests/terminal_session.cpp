@@ -69,7 +69,10 @@ TerminalSession::TerminalSession(const TerminalOptions& options)
             ::unsetenv(name);
         }
         // No core files from the signals that end a run.
-        const rlimit noCore{0, 0};
+        // The hard limit stays, for a test that wants the dump.
+        rlimit noCore{0, 0};
+        ::getrlimit(RLIMIT_CORE, &noCore);
+        noCore.rlim_cur = 0;
         ::setrlimit(RLIMIT_CORE, &noCore);
         if (options.beforeExec) {
             options.beforeExec();

@@ -431,12 +431,17 @@ TEST_P(EndingTest, LeavesTheModesAsTheyWere) {
     TerminalOptions options;
     options.modes = &modes;
     // A crash leaves its core dump, in a folder of the test's own.
-    const bool dumps = testCase.dumpsCore && !underValgrind();
+    // Where the hard limit allows one.
+    rlimit coreLimit{0, 0};
+    ::getrlimit(RLIMIT_CORE, &coreLimit);
+    const bool dumps = testCase.dumpsCore && !underValgrind() && coreLimit.rlim_max > 0;
     char folder[] = "/tmp/symtab-core.XXXXXX";
     if (dumps) {
         ASSERT_NE(::mkdtemp(folder), nullptr);
         options.beforeExec = [&folder] {
-            const rlimit core{RLIM_INFINITY, RLIM_INFINITY};
+            rlimit core{0, 0};
+            ::getrlimit(RLIMIT_CORE, &core);
+            core.rlim_cur = core.rlim_max;
             ::setrlimit(RLIMIT_CORE, &core);
             if (::chdir(folder) != 0) {
                 ::_exit(126);
