@@ -38,17 +38,24 @@ TerminalOptions slowTerminal(int wanted = 0) {
 }
 
 // Answers the first question at once, enters a key, and waits for the
-// value's prompt to ask again: the answer to that one is due.
-testing::AssertionResult secondQuestionDue(TerminalSession& session) {
+// value's prompt to ask again: the answer to that one is due. `asked`: no
+// later than when it was asked.
+testing::AssertionResult secondQuestionDue(TerminalSession& session, Clock::time_point& asked) {
     if (!session.waitFor("key? "s + kQuestion, kPatience)) {
         return testing::AssertionFailure() << "no first question";
     }
+    asked = Clock::now();
     session.type("\x1b[1;6Rk\r");
     if (!session.waitFor("value ? "s + kQuestion, kPatience)) {
         return testing::AssertionFailure() << "no second question";
     }
     return testing::AssertionSuccess();
 }
+
+// The program waits 200 ms for an answer. A run in which the machine kept the
+// test from answering well within that says nothing, and is tried again.
+constexpr auto kWellInTime = std::chrono::milliseconds(120);
+constexpr int kTries = 20;
 
 pid_t theProgram(const TerminalSession& session) {
     const std::vector<pid_t> children = childrenOf(session.program());
@@ -70,16 +77,24 @@ class AnswerAtTheEndTest : public testing::TestWithParam<EndingCase> {};
 
 // The answer comes just after the ending began, and the program takes it.
 TEST_P(AnswerAtTheEndTest, NeverReachesTheShell) {
-    TerminalSession session(slowTerminal());
-    ASSERT_TRUE(secondQuestionDue(session));
-    if (GetParam().signal != 0) {
+    for (int run = 0; run < kTries; ++run) {
+        TerminalSession session(slowTerminal());
+        Clock::time_point asked;
+        ASSERT_TRUE(secondQuestionDue(session, asked));
         const pid_t program = theProgram(session);
         ASSERT_GT(program, 0);
-        ::kill(program, GetParam().signal);
+        if (GetParam().signal != 0) {
+            ::kill(program, GetParam().signal);
+        }
+        session.type(GetParam().keys + kAnswer);
+        if (Clock::now() - asked > kWellInTime) {
+            continue;
+        }
+        EXPECT_TRUE(shows(session, "left:."));
+        EXPECT_EQ(session.finish(kPatienceToEnd).exitCode, 0);
+        return;
     }
-    session.type(GetParam().keys + kAnswer);
-    EXPECT_TRUE(shows(session, "left:.")) << session.screen().dump();
-    EXPECT_EQ(session.finish(kPatienceToEnd).exitCode, 0);
+    GTEST_SKIP() << "the machine never let the test answer within " << kWellInTime.count() << " ms";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -90,21 +105,9 @@ INSTANTIATE_TEST_SUITE_P(
                     EndingCase{"Sigalrm", "", SIGALRM}),
     [](const testing::TestParamInfo<EndingCase>& info) { return info.param.name; });
 
-// Ctrl-Z: the stop reads the answer off before it stops, and what is typed
-// after the answer stays for the shell.
-TEST(AnswerAtAStopTest, IsReadOffBeforeTheStopAndTypingStays) {
-    if (underValgrind()) {
-        GTEST_SKIP() << "under valgrind, which does not stop a program on SIGTSTP";
-    }
-    TerminalOptions options = slowTerminal();
-    // A job of a shell that stays, so that a stop stops it.
-    options.asJob = true;
-    options.command = {"/bin/sh", "-c", "trap : TSTP; " SYMTAB_BINARY};
-    TerminalSession session(options);
-    ASSERT_TRUE(secondQuestionDue(session));
-    const pid_t program = theProgram(session);
-    ASSERT_GT(program, 0);
-    session.type("\x1a"s + kAnswer + "ls");
+// Stopped, the answer read off and only what was typed after it waiting;
+// continued, the editor takes that.
+void expectReadOffAtTheStop(TerminalSession& session, pid_t program) {
     const auto deadline = Clock::now() + kPatience;
     while (!isStopped(program) && Clock::now() < deadline) {
         session.waitForScreen([](const Screen&) { return false; }, std::chrono::milliseconds(1));
@@ -116,6 +119,32 @@ TEST(AnswerAtAStopTest, IsReadOffBeforeTheStopAndTypingStays) {
     EXPECT_TRUE(rowShows(session, "value ? ls", 10));
     session.type("\x01\x0b\x04");
     EXPECT_EQ(session.finish(kPatienceToEnd).exitCode, 0);
+}
+
+// Ctrl-Z: the stop reads the answer off before it stops, and what is typed
+// after the answer stays for the shell.
+TEST(AnswerAtAStopTest, IsReadOffBeforeTheStopAndTypingStays) {
+    if (underValgrind()) {
+        GTEST_SKIP() << "under valgrind, which does not stop a program on SIGTSTP";
+    }
+    TerminalOptions options = slowTerminal();
+    // A job of a shell that stays, so that a stop stops it.
+    options.asJob = true;
+    options.command = {"/bin/sh", "-c", "trap : TSTP; " SYMTAB_BINARY};
+    for (int run = 0; run < kTries; ++run) {
+        TerminalSession session(options);
+        Clock::time_point asked;
+        ASSERT_TRUE(secondQuestionDue(session, asked));
+        const pid_t program = theProgram(session);
+        ASSERT_GT(program, 0);
+        session.type("\x1a"s + kAnswer + "ls");
+        if (Clock::now() - asked > kWellInTime) {
+            continue;
+        }
+        expectReadOffAtTheStop(session, program);
+        return;
+    }
+    GTEST_SKIP() << "the machine never let the test answer within " << kWellInTime.count() << " ms";
 }
 
 // A terminal that never answers: the first question's deadline passes, no

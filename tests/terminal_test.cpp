@@ -434,7 +434,14 @@ TEST_P(EndingTest, LeavesTheModesAsTheyWere) {
     // Where the hard limit allows one.
     rlimit coreLimit{0, 0};
     ::getrlimit(RLIMIT_CORE, &coreLimit);
-    const bool dumps = testCase.dumpsCore && !underValgrind() && coreLimit.rlim_max > 0;
+    // The sanitizers' runtime leaves no core dump.
+#if defined(__SANITIZE_ADDRESS__)
+    const bool sanitized = true;
+#else
+    const bool sanitized = false;
+#endif
+    const bool dumps =
+        testCase.dumpsCore && !underValgrind() && !sanitized && coreLimit.rlim_max > 0;
     char folder[] = "/tmp/symtab-core.XXXXXX";
     if (dumps) {
         ASSERT_NE(::mkdtemp(folder), nullptr);
