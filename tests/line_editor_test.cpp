@@ -179,8 +179,9 @@ INSTANTIATE_TEST_SUITE_P(
         KeysCase{"BlankLinesAreNotKept", "x 1\r\r \t \r"s + kUp, "x 1", 3},
         KeysCase{"CtrlRFindsAsYouTypeFromTheLineEnd",
                  "apple 1\rbanana 2\rcherry 3\r"s + kCtrlR + "an", "banana 2", 3},
+        // Past a newer line without the query, as with "cherry 3" here.
         KeysCase{"CtrlRAgainFindsAnEarlierPlaceInTheSameLine",
-                 "apple 1\rbanana 2\r\x12"
+                 "apple 1\rbanana 2\rcherry 3\r\x12"
                  "a\x12",
                  "banana 2", 3},
         KeysCase{"CtrlRAgainPastTheLinesStartFindsAnOlderOne",
@@ -262,10 +263,6 @@ INSTANTIATE_TEST_SUITE_P(
         KeysCase{"CtrlTTwiceSwapsBack", "abc"s + kLeft + "\x14\x14", "abc", 3},
         KeysCase{"BackspaceTwiceOverUtf8", "a\xc3\xa9\xe6\x97\xa5\x7f\x7f", "a", 1},
         KeysCase{"CtrlYTwice", "ab\x15\x19\x19", "abab", 4},
-        KeysCase{"CtrlRTwice",
-                 "apple 1\rbanana 2\rcherry 3\r\x12"
-                 "a\x12",
-                 "banana 2", 3},
         KeysCase{"CtrlRBeyondTheOldestPlaceStays",
                  "apple 1\rbanana 2\r\x12"
                  "a\x12\x12\x12\x12\x12",

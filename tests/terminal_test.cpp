@@ -55,21 +55,6 @@ TEST(TerminalTest, UpAndDownRecallTheLinesEntered) {
                                           "y:9, x:1, \n")));
 }
 
-TEST(TerminalTest, EnterOnALineWithoutAWordPromptsAgain) {
-    TerminalSession session;
-    for (const char* line : {"\r", " \t \r"}) {
-        EXPECT_TRUE(shows(session, "key? "));
-        ASSERT_TRUE(typed(session, line));
-    }
-    EXPECT_TRUE(shows(session, "key? "));
-    session.type("k\r");
-    EXPECT_TRUE(shows(session, "value ? "));
-    session.type("\r");
-    EXPECT_TRUE(shows(session, "value ? "));
-    session.type("3\r");
-    EXPECT_TRUE(shows(session, "Inserting key:val k:3"));
-}
-
 // The key came from the end of the line before, so the value prompt follows
 // the key prompt on the same row, and every redraw must keep both.
 TEST(TerminalTest, APromptOnABegunRowKeepsTheRowOnEveryRedraw) {
@@ -643,16 +628,41 @@ TEST(TerminalTest, APastedLineIsShownWholeBeforeItsNewline) {
     EXPECT_TRUE(found) << screen.dump();
 }
 
-TEST(TerminalTest, ALineOfSpacesAndTabsPromptsAgainOnTheNextRow) {
+struct BlankCase {
+    // cppcheck-suppress unusedStructMember ; read by the name printer
+    std::string name;
+    std::string line;   // entered at each prompt
+    std::string shown;  // what its row then shows after "key? "
+};
+
+std::ostream& operator<<(std::ostream& os, const BlankCase& testCase) {
+    return os << testCase.name;
+}
+
+class BlankLineTest : public testing::TestWithParam<BlankCase> {};
+
+// A line without a word answers no prompt: the same prompt comes again on
+// the next row, for the key and for the value.
+TEST_P(BlankLineTest, PromptsAgainOnTheNextRow) {
+    const BlankCase& testCase = GetParam();
     TerminalSession session;
     EXPECT_TRUE(rowShows(session, "key? ", 5));
-    ASSERT_TRUE(typed(session, " \t \r"));
-    EXPECT_TRUE(rowsShow(session, "key?  ^I ", "key? ", 5));
+    ASSERT_TRUE(typed(session, testCase.line));
+    EXPECT_TRUE(rowsShow(session, "key? " + testCase.shown, "key? ", 5));
     session.type("k \t\r");
     EXPECT_TRUE(rowsShow(session, "key? k ^I", "value ? ", 8));
+    session.type(testCase.line);
+    EXPECT_TRUE(rowsShow(session, "value ? " + testCase.shown, "value ? ", 8));
     session.type("4\r");
     EXPECT_TRUE(shows(session, "Inserting key:val k:4"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Lines, BlankLineTest,
+                         testing::Values(BlankCase{"Empty", "\r", ""},
+                                         BlankCase{"SpacesAndTabs", " \t \r", " ^I "}),
+                         [](const testing::TestParamInfo<BlankCase>& info) {
+                             return info.param.name;
+                         });
 
 struct ResizeCase {
     // cppcheck-suppress unusedStructMember ; read by the name printer
