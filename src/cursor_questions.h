@@ -31,11 +31,21 @@ public:
         }
     };
 
-    // The window when the run starts. `allowed`: whether an answer comes back
-    // to the editor at all (standard input and output are both the
+    // A window's size, in columns and rows.
+    struct Window {
+        std::size_t columns;
+        std::size_t rows;
+    };
+
+    // The window when the run starts. `_allowed`: whether an answer comes
+    // back to the editor at all (standard input and output are both the
     // controlling terminal).
-    CursorQuestions(std::size_t width, std::size_t height, bool allowed)
-        : width(width), height(height), newWidth(width), newHeight(height), allowed(allowed) {}
+    CursorQuestions(Window _window, bool _allowed)
+        : width(_window.columns),
+          height(_window.rows),
+          newWidth(_window.columns),
+          newHeight(_window.rows),
+          allowed(_allowed) {}
 
     // The width and height the row is drawn for.
     std::size_t drawingWidth() const { return width; }
@@ -63,9 +73,9 @@ public:
     void drawn(std::size_t column) { drawnColumn = column; }
 
     // The window changed size.
-    Next resized(std::size_t columns, std::size_t rows, bool foreground, long long now) {
-        newWidth = columns;
-        newHeight = rows;
+    Next resized(Window window, bool foreground, long long now) {
+        newWidth = window.columns;
+        newHeight = window.rows;
         if (asked != Asked::nothing) {
             // What comes now may describe the window before the change or
             // after it: it is not believed, and the change asks its own.
@@ -143,13 +153,13 @@ public:
     // After a stop: whatever was out was read off, or the terminal threw it
     // away with the input; the window may have changed meanwhile, and the
     // drawing starts afresh where the cursor is.
-    void continued(std::size_t columns, std::size_t rows) {
+    void continued(Window window) {
         asked = Asked::nothing;
         spoiled = false;
         resizeWaiting = false;
         late = false;
-        width = newWidth = columns;
-        height = newHeight = rows;
+        width = newWidth = window.columns;
+        height = newHeight = window.rows;
         lineBegins();
     }
 

@@ -253,13 +253,13 @@ class Terminal {
             continued = 0;
             resized = 0;
             const winsize size = windowSize();
-            questions.continued(size.ws_col, size.ws_row);
+            questions.continued({size.ws_col, size.ws_row});
             redraw = true;
             publish();
         } else if (resized != 0) {
             resized = 0;
             const winsize size = windowSize();
-            act(questions.resized(size.ws_col, size.ws_row, true, nowInMilliseconds()));
+            act(questions.resized({size.ws_col, size.ws_row}, true, nowInMilliseconds()));
         }
     }
 
@@ -350,7 +350,7 @@ class Terminal {
 
 public:
     Terminal(bool utf8, const sigset_t& mask, const winsize& size, bool questionsAllowed)
-        : editor(utf8), questions(size.ws_col, size.ws_row, questionsAllowed), waitMask(mask) {}
+        : editor(utf8), questions({size.ws_col, size.ws_row}, questionsAllowed), waitMask(mask) {}
 
     bool readLine(std::string& line) {
         editor.begin();

@@ -75,7 +75,7 @@ class CursorQuestionsTest : public testing::TestWithParam<QuestionsCase> {};
 // Every run starts at 80 columns by 24 rows, at time 0, in the foreground.
 TEST_P(CursorQuestionsTest, SaysWhatToDoAtEachStep) {
     const QuestionsCase& testCase = GetParam();
-    CursorQuestions questions(80, 24, testCase.allowed);
+    CursorQuestions questions({80, 24}, testCase.allowed);
     long long now = 0;
     // As the last line's start found it.
     bool foreground = true;
@@ -92,7 +92,7 @@ TEST_P(CursorQuestionsTest, SaysWhatToDoAtEachStep) {
                 questions.drawn(step.a);
                 break;
             case Step::resize:
-                got = questions.resized(step.a, step.b, foreground, now);
+                got = questions.resized({step.a, step.b}, foreground, now);
                 break;
             case Step::answer:
                 got = questions.answer(step.a, step.b, foreground, now);
@@ -108,7 +108,7 @@ TEST_P(CursorQuestionsTest, SaysWhatToDoAtEachStep) {
                 questions.drawingEnds(step.a);
                 break;
             case Step::continued:
-                questions.continued(step.a, step.b);
+                questions.continued({step.a, step.b});
                 break;
         }
         EXPECT_EQ(describe(got), describe(step.next)) << "at step " << i;
@@ -296,14 +296,15 @@ std::ostream& operator<<(std::ostream& os, const ScanCase& testCase) { return os
 class AnswerScannerTest : public testing::TestWithParam<ScanCase> {};
 
 TEST_P(AnswerScannerTest, FindsWhereEachAnswerEnds) {
+    const ScanCase& testCase = GetParam();
     AnswerScanner scanner;
     std::vector<std::size_t> ends;
-    for (std::size_t i = 0; i < GetParam().bytes.size(); ++i) {
-        if (scanner.ends(static_cast<unsigned char>(GetParam().bytes[i]))) {
+    for (std::size_t i = 0; i < testCase.bytes.size(); ++i) {
+        if (scanner.ends(static_cast<unsigned char>(testCase.bytes[i]))) {
             ends.push_back(i);
         }
     }
-    EXPECT_EQ(ends, GetParam().ends);
+    EXPECT_EQ(ends, testCase.ends);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bytes, AnswerScannerTest,

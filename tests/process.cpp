@@ -1,5 +1,6 @@
 #include "process.h"
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,6 +64,11 @@ ExitStatus waitForExit(pid_t& pid, Clock::time_point deadline,
 bool underValgrind() {
     const char* preloaded = std::getenv("LD_PRELOAD");
     return preloaded != nullptr && std::strstr(preloaded, "vgpreload") != nullptr;
+}
+
+bool coreDumpsAllowed() {
+    rlimit limit{0, 0};
+    return ::getrlimit(RLIMIT_CORE, &limit) == 0 && limit.rlim_max > 0;
 }
 
 std::chrono::milliseconds patience(std::chrono::seconds unloaded) {

@@ -25,6 +25,10 @@ struct ExitStatus {
 // start and makes each many times slower.
 bool underValgrind();
 
+// Whether the hard limit on core files lets a child that raises its own
+// limit leave a core dump.
+bool coreDumpsAllowed();
+
 // How long a test waits for what a passing run does at once: a deadline that
 // only a failing run meets, on a loaded machine and under valgrind too.
 std::chrono::milliseconds patience(std::chrono::seconds unloaded);

@@ -77,16 +77,17 @@ class AnswerAtTheEndTest : public testing::TestWithParam<EndingCase> {};
 
 // The answer comes just after the ending began, and the program takes it.
 TEST_P(AnswerAtTheEndTest, NeverReachesTheShell) {
+    const EndingCase& testCase = GetParam();
     for (int run = 0; run < kTries; ++run) {
         TerminalSession session(slowTerminal());
         Clock::time_point asked;
         ASSERT_TRUE(secondQuestionDue(session, asked));
         const pid_t program = theProgram(session);
         ASSERT_GT(program, 0);
-        if (GetParam().signal != 0) {
-            ::kill(program, GetParam().signal);
+        if (testCase.signal != 0) {
+            ::kill(program, testCase.signal);
         }
-        session.type(GetParam().keys + kAnswer);
+        session.type(testCase.keys + kAnswer);
         if (Clock::now() - asked > kWellInTime) {
             continue;
         }
@@ -191,11 +192,12 @@ std::ostream& operator<<(std::ostream& os, const ElsewhereCase& testCase) {
 class ATerminalNotItsOwnTest : public testing::TestWithParam<ElsewhereCase> {};
 
 TEST_P(ATerminalNotItsOwnTest, EndsWithoutAsking) {
+    const ElsewhereCase& testCase = GetParam();
     TerminalOptions options;
-    options.command = {"/bin/bash", "-c", GetParam().command};
+    options.command = {"/bin/bash", "-c", testCase.command};
     TerminalSession session(options);
-    EXPECT_TRUE(shows(session, GetParam().shown));
-    EXPECT_TRUE(shows(session, GetParam().then));
+    EXPECT_TRUE(shows(session, testCase.shown));
+    EXPECT_TRUE(shows(session, testCase.then));
     EXPECT_EQ(session.written().find(kQuestion), std::string::npos);
     EXPECT_EQ(session.finish(kPatienceToEnd).exitCode, 0);
 }

@@ -284,6 +284,7 @@ std::ostream& operator<<(std::ostream& os, const StopCase& testCase) { return os
 class StopTest : public testing::TestWithParam<StopCase> {};
 
 TEST_P(StopTest, StopsWithThePersonsModesAndContinuingRedraws) {
+    const StopCase& testCase = GetParam();
     // valgrind takes a stop signal for its client without stopping it.
     if (underValgrind()) {
         GTEST_SKIP() << "under valgrind, which does not stop a program on SIGTSTP";
@@ -303,10 +304,10 @@ TEST_P(StopTest, StopsWithThePersonsModesAndContinuingRedraws) {
             session.type("ab");
             EXPECT_TRUE(rowShows(session, "key? ab", 7));
         }
-        if (GetParam().signal != 0) {
-            ::kill(program, GetParam().signal);
+        if (testCase.signal != 0) {
+            ::kill(program, testCase.signal);
         }
-        session.type(GetParam().keys);
+        session.type(testCase.keys);
         ASSERT_TRUE(stops(program)) << "stop " << stop;
         EXPECT_TRUE(sameModes(session.modesNow(), session.modesAtStart())) << "stop " << stop;
         reportStopped(session);
@@ -416,17 +417,12 @@ TEST_P(EndingTest, LeavesTheModesAsTheyWere) {
     TerminalOptions options;
     options.modes = &modes;
     // A crash leaves its core dump, in a folder of the test's own.
-    // Where the hard limit allows one.
-    rlimit coreLimit{0, 0};
-    ::getrlimit(RLIMIT_CORE, &coreLimit);
-    // The sanitizers' runtime leaves no core dump.
+    // Where the hard limit allows one; the sanitizers' runtime leaves none.
 #if defined(__SANITIZE_ADDRESS__)
-    const bool sanitized = true;
+    const bool dumps = false;
 #else
-    const bool sanitized = false;
+    const bool dumps = testCase.dumpsCore && !underValgrind() && coreDumpsAllowed();
 #endif
-    const bool dumps =
-        testCase.dumpsCore && !underValgrind() && !sanitized && coreLimit.rlim_max > 0;
     char folder[] = "/tmp/symtab-core.XXXXXX";
     if (dumps) {
         ASSERT_NE(::mkdtemp(folder), nullptr);

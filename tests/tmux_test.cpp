@@ -224,13 +224,14 @@ std::ostream& operator<<(std::ostream& os, const KillCase& testCase) { return os
 class StoppedJobTest : public ShellTest, public testing::WithParamInterface<KillCase> {};
 
 TEST_P(StoppedJobTest, EndsAtOnceWhenSignalled) {
+    const KillCase& testCase = GetParam();
     ASSERT_TRUE(startSymtab());
     session.type("abc");
     session.press({"C-z"});
     EXPECT_TRUE(run("", "Stopped"));
-    EXPECT_TRUE(run("job=$(jobs -p); kill " + GetParam().signal +
+    EXPECT_TRUE(run("job=$(jobs -p); kill " + testCase.signal +
                         " %1; while kill -0 $job 2>/dev/null; do sleep 0.01; done; jobs",
-                    GetParam().listed));
+                    testCase.listed));
     EXPECT_TRUE(modesAreTheShells());
 }
 
