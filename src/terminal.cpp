@@ -181,11 +181,9 @@ winsize windowSize() {
 // Whether both standard input and standard output are this session's
 // controlling terminal: only then does the answer to a question written to
 // the one come back on the other. /dev/tty has a device of its own, so the
-// session tells, not the device.
-bool questionsComeBack() {
-    const pid_t session = getsid(0);
-    return session > 0 && tcgetsid(STDIN_FILENO) == session && tcgetsid(STDOUT_FILENO) == session;
-}
+// terminal's own word tells, not the device: it tells its foreground process
+// group only to a process it is the controlling terminal of.
+bool questionsComeBack() { return tcgetpgrp(STDIN_FILENO) >= 0 && tcgetpgrp(STDOUT_FILENO) >= 0; }
 
 // The line editor at the terminal: reads bytes, hands them to the editing
 // core, and draws what it says through standard output.

@@ -267,6 +267,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "apple 1\rbanana 2\r\x12"
                  "a\x12\x12\x12\x12\x12",
                  "apple 1", 0},
+        // The place found, at the line's start, still holds the longer query.
+        KeysCase{"CtrlRTypingMoreStaysOnTheLineFound",
+                 "ab 1\rab xa 2\r\x12"
+                 "a\x12"
+                 "b",
+                 "ab xa 2", 0},
+        KeysCase{"DownOnTheLineBeingWrittenChangesNothing",
+                 "x 1\rabc"s + kLeft + kLeft + kDown + "X", "aXbc", 2},
+        KeysCase{"AltCtrlHDeletesAWord", "ab cd\x1b\x08", "ab ", 3},
+        KeysCase{"AltBracketThenBackspaceDeletes", "abc\x1b[\x7f", "ab", 2},
         KeysCase{"CtrlRTypingMoreKeepsThePlaceThatStillHoldsIt",
                  "xab ab\r\x12"
                  "a\x12"
@@ -466,6 +476,7 @@ INSTANTIATE_TEST_SUITE_P(
                  kAccented + "b"s, 2},
         DrawCase{"C1ControlVisibly", "", "\xc2\x88", 80, "\\u0088", 6},
         DrawCase{"AstralUnprintableVisibly", "", "\xf0\x9f\xbf\xbe", 80, "\\U0001fffe", 10},
+        DrawCase{"LastNoncharacterOfThePlaneVisibly", "", "\xef\xbf\xbf", 80, "\\uffff", 6},
         DrawCase{"Search", "key? ",
                  "banana 2\r\x12"
                  "an",

@@ -120,6 +120,30 @@ TEST(RowDrawingTest, EndThenLeftStandsOnTheLastCharacter) {
     EXPECT_EQ(row.cursor(), 4u);
 }
 
+// Once the line fits again from its start, the prompt shows again: here a
+// line walked back from its end until its start begins the row, then Ctrl-K.
+TEST(RowDrawingTest, ALineThatFitsAgainShowsThePromptAgain) {
+    const std::string lead = "key? value ? ";
+    Row row(20);
+    for (std::size_t point = kLetters.size(); point >= 2; --point) {
+        row.draw(lead, kLetters, point);
+    }
+    EXPECT_EQ(row.text(), kLetters.substr(0, 19));
+    row.draw(lead, kLetters.substr(0, 2), 2);
+    EXPECT_EQ(row.text(), lead + "ab");
+    EXPECT_EQ(row.cursor(), 15u);
+}
+
+// A line that fills the row to its last column but one stays whole with the
+// prompt while the cursor stands in it.
+TEST(RowDrawingTest, ALineThatFillsTheRowButOneColumnDoesNotScroll) {
+    const std::string line = kLetters.substr(0, 14);
+    Row row(20);
+    row.draw("key? ", line, 12);
+    EXPECT_EQ(row.text(), "key? " + line);
+    EXPECT_EQ(row.cursor(), 17u);
+}
+
 // At the edge the view jumps by half a row, not a column.
 TEST(RowDrawingTest, AtTheEdgeTheViewJumpsByHalfARow) {
     Row row(20);

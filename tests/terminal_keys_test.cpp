@@ -2,6 +2,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ostream>
@@ -188,6 +189,21 @@ TEST(TerminalKeysTest, AKeyHoldingC1ControlsCommandsNothing) {
     EXPECT_EQ(session.screen().row(0), "Symbol Table") << session.screen().dump();
     EXPECT_EQ(session.screen().row(4), "value ? Inserting key:val " + shown + ":1")
         << session.screen().dump();
+}
+
+// A key refused, here a yank that would make the line pass 4 MiB, rings the
+// terminal's bell once, and changes nothing.
+TEST(TerminalKeysTest, ARefusedYankRingsTheBell) {
+    TerminalSession session;
+    const std::string line((std::size_t{2} << 20) + 8, 'a');
+    // Killed, yanked back, and yanked again, which would double it.
+    ASSERT_TRUE(typed(session, line + "\x15\x19\x19"));
+    EXPECT_TRUE(shows(session, "\a"));
+    session.type("\x15k 1\r");
+    EXPECT_TRUE(shows(session, "Inserting key:val k:1"));
+    EXPECT_EQ(std::count(session.written().begin(), session.written().end(), '\a'), 1);
+    session.type("\x04");
+    EXPECT_EQ(session.finish(kPatienceToEnd).exitCode, 0);
 }
 
 // The same with the keys from a file and only standard output a terminal:

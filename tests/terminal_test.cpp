@@ -406,6 +406,12 @@ class EndingTest : public testing::TestWithParam<EndingCase> {};
 
 TEST_P(EndingTest, LeavesTheModesAsTheyWere) {
     const EndingCase& testCase = GetParam();
+    // valgrind keeps these for itself, or takes a crash signal sent by kill
+    // for a crash of its own, and never passes them on.
+    if (underValgrind() &&
+        (testCase.dumpsCore || testCase.signal == SIGSTKFLT || testCase.signal == SIGRTMAX)) {
+        GTEST_SKIP() << "valgrind keeps " << testCase.name;
+    }
 #if defined(__SANITIZE_ADDRESS__)
     // The sanitizers' runtime takes these itself, and the program leaves
     // them to it.
