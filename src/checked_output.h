@@ -18,7 +18,8 @@
 [[noreturn]] inline void exitWithError(const char* what, int error = 0);
 
 // What must happen at an ending before its message is written: set by the
-// line editor, which then has the terminal's modes to give back.
+// terminal's code when it takes the terminal, which then has the terminal's
+// answers to read off and its modes to give back.
 inline void (*endingHook)() = nullptr;
 
 // Standard output, which only this writes, and what it knows of the screen
