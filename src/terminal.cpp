@@ -219,7 +219,10 @@ class Terminal {
         answerDue = 1;
     }
 
+    // Published first: an ending that comes as soon as the question is out
+    // must know that its answer is due.
     void act(const CursorQuestions::Next& next) {
+        publish();
         if (next.clearFrom != 0) {
             standardOutput.writeAsIs("\x1b[" + std::to_string(next.clearFrom) + ";1H\x1b[J");
         }
@@ -229,7 +232,6 @@ class Terminal {
         if (next.ask) {
             standardOutput.writeAsIs("\x1b[6n");
         }
-        publish();
     }
 
     void drawLine() {
