@@ -54,8 +54,10 @@ testing::AssertionResult secondQuestionDue(TerminalSession& session, Clock::time
 
 // The program waits 200 ms for an answer. A run in which the machine kept the
 // test from answering well within that says nothing, and is tried again.
+// Under valgrind the program itself is too slow for its own 200 ms.
 constexpr auto kWellInTime = std::chrono::milliseconds(120);
 constexpr int kTries = 20;
+constexpr char kTooSlow[] = "under valgrind, the program cannot keep to its 200 ms";
 
 pid_t theProgram(const TerminalSession& session) {
     const std::vector<pid_t> children = childrenOf(session.program());
@@ -78,6 +80,9 @@ class AnswerAtTheEndTest : public testing::TestWithParam<EndingCase> {};
 // The answer comes just after the ending began, and the program takes it.
 TEST_P(AnswerAtTheEndTest, NeverReachesTheShell) {
     const EndingCase& testCase = GetParam();
+    if (underValgrind()) {
+        GTEST_SKIP() << kTooSlow;
+    }
     for (int run = 0; run < kTries; ++run) {
         TerminalSession session(slowTerminal());
         Clock::time_point asked;

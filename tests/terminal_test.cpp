@@ -370,26 +370,6 @@ TEST(TerminalTest, CtrlDOnAnEmptyLineWritesJustTheNewline) {
     EXPECT_EQ(ending.exitCode, 0);
 }
 
-// A terminal slow to answer where the cursor is: the answer comes after
-// Ctrl-D, and the program takes it before it ends, so that it does not reach
-// what reads the terminal next, here a shell's od.
-TEST(TerminalTest, AnAnswerThatComesAfterCtrlDIsTakenBeforeTheEnd) {
-    TerminalOptions options;
-    options.answers = false;
-    options.command = {"/bin/sh", "-c",
-                       SYMTAB_BINARY
-                       "; stty raw -echo min 0 time 5;"
-                       " echo left:$(dd bs=64 count=1 2>/dev/null | od -An -c)."};
-    TerminalSession session(options);
-    ASSERT_TRUE(session.waitFor("key? \x1b[6n", kPatience));
-    ASSERT_TRUE(typed(session, "\x04"));
-    // Late, but well within the program's patience.
-    session.waitForScreen([](const Screen&) { return false; }, std::chrono::milliseconds(50));
-    session.type("\x1b[4;6R");
-    EXPECT_TRUE(shows(session, "left:."));
-    EXPECT_EQ(session.finish(kPatienceToEnd).exitCode, 0);
-}
-
 struct EndingCase {
     // cppcheck-suppress unusedStructMember ; read by nameOf
     std::string name;
