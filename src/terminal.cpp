@@ -209,11 +209,10 @@ class Terminal {
     // The endings that come by a signal know of the question due only what
     // is published for them, after every change.
     void publish() {
+        answerDue = 0;
         if (!questions.due()) {
-            answerDue = 0;
             return;
         }
-        answerDue = 0;
         answerDeadlineSeconds = static_cast<std::sig_atomic_t>(questions.deadline() / 1000);
         answerDeadlineMilliseconds = static_cast<std::sig_atomic_t>(questions.deadline() % 1000);
         answerDue = 1;
