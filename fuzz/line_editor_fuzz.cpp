@@ -1,7 +1,9 @@
 // Feeds the line editor's core arbitrary keys and window widths that change
 // between keys, and checks that every row it draws stays within the width,
 // uses only the sequences it may, shows no byte that would command the
-// terminal, and puts the cursor after just what the line holds before it.
+// terminal, and puts the cursor after just what the line holds before it;
+// and that the bytes it writes, only what changed, leave the row a whole
+// drawing of the same state leaves.
 
 #include <wchar.h>
 
@@ -13,6 +15,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "line_editor.h"
 
@@ -94,6 +97,24 @@ bool endsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
+// Whether left is the search's short lead, kept in sight, and then the end
+// of what the line shows before the cursor. The query may hold the lead's
+// own end, so every place it could end is tried.
+bool behindKeptLead(std::string_view before, std::string_view left) {
+    for (const std::string_view opening : {"(search)`", "(failed)`"}) {
+        if (left.substr(0, opening.size()) != opening) {
+            continue;
+        }
+        for (std::size_t end = left.find("': "); end != std::string_view::npos;
+             end = left.find("': ", end + 1)) {
+            if (endsWith(before, left.substr(end + 3))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // What the row shows before the cursor's column must end what the line shows
 // before the cursor (or, behind a lead, the other way round), and what it shows
 // after must begin what the line shows from the cursor on. Marks of no width
@@ -131,7 +152,7 @@ void checkCursor(std::string_view drawn, const std::string& row, std::size_t col
     for (;;) {
         const std::string_view left = std::string_view(row).substr(0, split);
         const std::string_view right = std::string_view(row).substr(split);
-        if ((endsWith(before, left) || endsWith(left, before)) &&
+        if ((endsWith(before, left) || endsWith(left, before) || behindKeptLead(before, left)) &&
             std::string_view(after).substr(0, right.size()) == right) {
             return;
         }
@@ -143,6 +164,143 @@ void checkCursor(std::string_view drawn, const std::string& row, std::size_t col
         split += length;
     }
 }
+
+// One row of a terminal, as a cell a column: a character with the marks
+// written after it, or the second half of a wide one. It takes only what
+// the drawing may write; anything else fails.
+class RowModel {
+public:
+    // Cells are held only as far as anything was written, so that a check
+    // costs in proportion to the row drawn, not to the window.
+    explicit RowModel(std::size_t width) : usable(RowDrawing::columnsOf(width) - 1) {}
+
+    void feed(std::string_view bytes) {
+        for (std::size_t pos = 0; pos < bytes.size();) {
+            const char c = bytes[pos];
+            if (c == '\r') {
+                column = 0;
+                ++pos;
+            } else if (c == '\b') {
+                column -= column > 0 ? 1 : 0;
+                ++pos;
+            } else if (c == '\x1b') {
+                pos = control(bytes, pos);
+            } else {
+                pos = character(bytes, pos);
+            }
+        }
+    }
+
+    bool operator==(const RowModel& other) const {
+        const auto written = [](const std::vector<std::string>& row) {
+            std::size_t end = row.size();
+            while (end > 0 && row[end - 1].empty()) {
+                --end;
+            }
+            return end;
+        };
+        const std::size_t end = written(cells);
+        return column == other.column && end == written(other.cells) &&
+               std::equal(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(end),
+                          other.cells.begin());
+    }
+
+private:
+    static constexpr const char* kSecondHalf = "\x01";
+    std::size_t usable;
+    std::vector<std::string> cells;
+    std::size_t column = 0;
+
+    std::size_t control(std::string_view bytes, std::size_t pos) {
+        std::size_t count = 0;
+        std::size_t at = pos + 2;
+        if (bytes.substr(pos, 2) != "\x1b[") {
+            fail("an escape that is not a CSI", bytes);
+        }
+        for (; at < bytes.size() && bytes[at] >= '0' && bytes[at] <= '9'; ++at) {
+            count = std::min<std::size_t>(count * 10 + static_cast<std::size_t>(bytes[at] - '0'),
+                                          1 << 20);
+        }
+        if (at == bytes.size()) {
+            fail("an unfinished CSI", bytes);
+        }
+        const char final = bytes[at];
+        if (final == 'K' && at == pos + 2) {
+            halve(column);
+            for (std::size_t i = column; i < cells.size(); ++i) {
+                cells[i].clear();
+            }
+        } else if (final == 'C' && count > 0 && column + count < usable) {
+            column += count;
+        } else if (final == 'D' && count > 0 && count <= column) {
+            column -= count;
+        } else {
+            fail("a CSI the drawing may not write", bytes);
+        }
+        return at + 1;
+    }
+
+    // A wide character cut in half loses both halves.
+    void halve(std::size_t at) {
+        if (at < cells.size() && cells[at] == kSecondHalf && at > 0) {
+            cells[at - 1].clear();
+        }
+        if (at < cells.size() && cells[at] == kSecondHalf) {
+            cells[at].clear();
+        }
+    }
+
+    std::size_t character(std::string_view bytes, std::size_t pos) {
+        std::mbstate_t state{};
+        wchar_t wide = 0;
+        const std::size_t length =
+            std::mbrtowc(&wide, bytes.data() + pos, bytes.size() - pos, &state);
+        if (length == 0 || length > bytes.size() - pos) {
+            fail("text that is not UTF-8", bytes);
+        }
+        const int width = ::wcwidth(wide);
+        const std::string_view text = bytes.substr(pos, length);
+        if (width < 0) {
+            fail("a character the terminal would not print", bytes);
+        }
+        if (width == 0) {
+            // Joined to the character just written.
+            if (cells.size() < column) {
+                cells.resize(column);
+            }
+            std::size_t base = column;
+            while (base > 0 && cells[base - 1] == kSecondHalf) {
+                --base;
+            }
+            // With nothing before it, the terminal draws it alone, as the
+            // whole drawing does too.
+            if (base > 0) {
+                cells[base - 1].append(text);
+            }
+            return pos + length;
+        }
+        const std::size_t end = column + static_cast<std::size_t>(width);
+        if (end > usable) {
+            fail("text into the row's last column", bytes);
+        }
+        if (cells.size() < end + 1) {
+            cells.resize(end + 1);
+        }
+        halve(column);
+        if (end < cells.size()) {
+            halve(end);
+        }
+        if (end - 1 > column) {
+            halve(end - 1);
+        }
+        cells[column] = std::string(text);
+        for (std::size_t i = column + 1; i < end; ++i) {
+            cells[i] = kSecondHalf;
+        }
+        column = end;
+        return pos + length;
+    }
+};
 
 }  // namespace
 
@@ -163,6 +321,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     editor.begin();
     std::string_view keys(reinterpret_cast<const char*>(data) + 5, size - 5);
     const std::string lead = "key? value ? ";
+    // The row the bytes written so far leave, drawn for rowWidth.
+    RowModel row(0);
+    std::size_t rowWidth = 0;
     for (std::size_t round = 0; !keys.empty(); ++round) {
         // Pieces of 1 to 8 keys, as reads from a terminal come.
         const std::string_view piece =
@@ -182,11 +343,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         const std::size_t width = widths[round % 2];
         for (const std::size_t leadSize : {lead.size(), keys.size() % 14}) {
-            const std::string drawn =
-                editor.draw(std::string_view(lead).substr(0, leadSize), width).bytes;
-            std::string row;
-            const std::size_t column = checkRow(drawn, width, row);
-            checkCursor(drawn, row, column, (width == 0 ? 80 : width) - 1, editor, utf8);
+            const Drawing drawing = editor.draw(std::string_view(lead).substr(0, leadSize), width);
+            // A new width: the row's cells are not known (the terminal
+            // would have been resized), and the drawing is whole.
+            if (RowDrawing::columnsOf(width) != rowWidth) {
+                row = RowModel(width);
+                rowWidth = RowDrawing::columnsOf(width);
+            }
+            row.feed(drawing.bytes);
+            const std::string drawn = editor.redrawn().bytes;
+            RowModel whole(width);
+            whole.feed(drawn);
+            if (!(row == whole)) {
+                fail("a row unlike the whole drawing's", drawing.bytes);
+            }
+            std::string shown;
+            const std::size_t column = checkRow(drawn, width, shown);
+            checkCursor(drawn, shown, column, (width == 0 ? 80 : width) - 1, editor, utf8);
         }
         if (event == LineEditor::Event::entered || event == LineEditor::Event::endOfInput) {
             editor.takeLine();

@@ -489,6 +489,101 @@ INSTANTIATE_TEST_SUITE_P(
         DrawCase{"FailedSearch", "", "\x12z", 80, "(failed reverse-i-search)`z': ", 30}),
     nameOf<DrawCase>);
 
+// A row of the screen as its cells show it: an erased cell reads as a space.
+std::string cellsOf(const Screen& screen) {
+    std::string row = screen.row(0);
+    row.erase(row.find_last_not_of(' ') + 1);
+    return row;
+}
+
+struct WrittenCase {
+    // cppcheck-suppress unusedStructMember ; read by nameOf
+    std::string name;
+    std::size_t width;
+    std::vector<std::string> keys;  // drawn after each
+    std::string lastWritten;        // what the last key writes
+};
+
+std::ostream& operator<<(std::ostream& os, const WrittenCase& testCase) {
+    return os << testCase.name;
+}
+
+class WrittenTest : public testing::TestWithParam<WrittenCase> {};
+
+// After every key, the bytes written so far leave on the screen exactly the
+// row, and the cursor, that a whole drawing of the same state leaves on a
+// row that showed anything; the last key writes just the bytes given.
+TEST_P(WrittenTest, LeaveTheRowAWholeDrawingWould) {
+    const WrittenCase& testCase = GetParam();
+    const std::string lead = "key? ";
+    Typist typist;
+    Screen screen(1, testCase.width);
+    screen.feed(lead);
+    std::string written;
+    for (const std::string& key : testCase.keys) {
+        typist.type(key);
+        written = typist.editor.draw(lead, testCase.width).bytes;
+        screen.feed(written);
+        Screen whole(1, testCase.width);
+        whole.feed(std::string(testCase.width - 1, '#') + typist.editor.redrawn().bytes);
+        ASSERT_EQ(cellsOf(screen), cellsOf(whole)) << "after " << testing::PrintToString(key);
+        ASSERT_EQ(screen.cursorColumn(), whole.cursorColumn())
+            << "after " << testing::PrintToString(key) << " in " << cellsOf(whole);
+    }
+    EXPECT_EQ(written, testCase.lastWritten);
+}
+
+std::vector<std::string> repeated(const std::string& key, std::size_t times) {
+    return std::vector<std::string>(times, key);
+}
+
+std::vector<std::string> operator+(std::vector<std::string> keys,
+                                   const std::vector<std::string>& more) {
+    keys.insert(keys.end(), more.begin(), more.end());
+    return keys;
+}
+
+const std::vector<std::string> kTyped = {"a", "b", "c", "d"};
+const std::string kWide = "\xe6\x97\xa5";
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, WrittenTest,
+    testing::Values(
+        WrittenCase{"TypingAtTheEnd", 80, kTyped, "d"},
+        WrittenCase{"LeftOverALetter", 80, kTyped + repeated(kLeft, 2), "\b"},
+        WrittenCase{"RightOverALetter", 80, kTyped + repeated(kLeft, 3) + repeated(kRight, 1), "b"},
+        WrittenCase{"RightOverAWideCharacter", 80, {kWide, kWide, kHome, kRight}, kWide},
+        WrittenCase{"LeftOverAWideCharacter", 80, {"a", kWide, kLeft}, "\b\b"},
+        WrittenCase{"AMarkRewritesItsBase", 80, {"a", "e", kAccented + 1}, "\b"s + kAccented},
+        WrittenCase{"InsertInTheMiddle", 80, kTyped + repeated(kLeft, 2) + repeated("X", 1),
+                    "Xcd\b\b"},
+        WrittenCase{"BackspaceAtTheEnd", 80, kTyped + repeated(kBackspace, 1), "\b\x1b[K"},
+        WrittenCase{"BackspaceInTheMiddle", 80,
+                    kTyped + repeated(kLeft, 2) + repeated(kBackspace, 1), "\bcd\x1b[K\b\b"},
+        WrittenCase{"HomeFromFarAway", 80, repeated("x", 30) + repeated(kHome, 1), "\r\x1b[5C"},
+        WrittenCase{"HomeFromNearBy", 80, repeated("x", 3) + repeated(kHome, 1), "\b\b\b"},
+        WrittenCase{"EndFromTheStart", 80,
+                    repeated("x", 3) + repeated(kHome, 1) + repeated("\x05", 1), "xxx"},
+        WrittenCase{"KillToTheEnd", 80, kTyped + repeated(kLeft, 3) + repeated("\x0b", 1),
+                    "\x1b[K"},
+        WrittenCase{"KillTheWholeLine", 80, kTyped + repeated("\x15", 1), "\b\b\b\b\x1b[K"},
+        WrittenCase{"UpToAnOlderLine", 80, {"a 1\r", "ab 2\r", "ab", kUp}, " 2"},
+        WrittenCase{
+            "UpToALongerLineAndDown", 80, {"abcdef 1\r", "x", kUp, kDown}, "\x1b[8Dx\x1b[K"},
+        WrittenCase{"NothingChanges", 80, kTyped + repeated("\x07", 1), ""},
+        WrittenCase{"TheSearchAndItsQuery",
+                    80,
+                    {"banana 2\r", kCtrlR, "a", "n"},
+                    "\x1b[8Dn': banana 2\x1b[5D"},
+        WrittenCase{"LeavingTheSearch",
+                    80,
+                    {"banana 2\r", kCtrlR, "a", kLeft},
+                    "\r\x1b[5Cbanana 2\x1b[K\b\b\b\b"},
+        WrittenCase{"TypingAtTheEndOfAScrolledLine", 20, repeated("x", 40) + repeated("y", 1), "y"},
+        WrittenCase{"AJumpOfTheView", 20, repeated("x", 14), "\rxxxxxxxxx\x1b[K"},
+        WrittenCase{"AControlByte", 80, {"a", "\x16", "\x01", kLeft}, "\b\b"}),
+    nameOf<WrittenCase>);
+
 TEST(LineEditorTest, WithoutUtf8HighBytesAreDrawnOneByOne) {
     Typist typist(false);
     typist.type("\xc3\xa9");

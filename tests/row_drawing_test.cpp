@@ -24,8 +24,20 @@ struct Row {
         std::setlocale(LC_CTYPE, "C.UTF-8");
     }
 
+    // Each drawing writes only what changed; the row it leaves is the one a
+    // whole drawing leaves on a row that showed anything.
     void draw(const std::string& lead, const std::string& line, std::size_t point) {
         screen.feed(drawing.draw(lead, {line, point}, width).bytes);
+        Screen whole(1, width);
+        whole.feed(std::string(width - 1, '#') + drawing.redrawn().bytes);
+        EXPECT_EQ(cellsOf(screen), cellsOf(whole)) << "at " << point;
+        EXPECT_EQ(screen.cursorColumn(), whole.cursorColumn()) << "at " << point;
+    }
+
+    static std::string cellsOf(const Screen& shown) {
+        std::string row = shown.row(0);
+        row.erase(row.find_last_not_of(' ') + 1);
+        return row;
     }
 
     std::string text() const { return screen.row(0); }
@@ -132,6 +144,20 @@ TEST(RowDrawingTest, ALineThatFitsAgainShowsThePromptAgain) {
     row.draw(lead, kLetters.substr(0, 2), 2);
     EXPECT_EQ(row.text(), lead + "ab");
     EXPECT_EQ(row.cursor(), 15u);
+}
+
+// A line scrolled in a narrow window is shown whole, lead and all, once the
+// window is wide enough for it.
+TEST(RowDrawingTest, ALineScrolledInANarrowWindowIsWholeInAWideOne) {
+    const std::string line = "the quick brown fox";
+    Row narrow(24);
+    narrow.draw("key? ", line, line.size());
+    EXPECT_EQ(narrow.text(), "k brown fox");
+    narrow.width = 40;
+    narrow.screen.resize(1, 40);
+    narrow.draw("key? ", line, line.size());
+    EXPECT_EQ(narrow.text(), "key? " + line);
+    EXPECT_EQ(narrow.cursor(), 24u);
 }
 
 // A line that fills the row to its last column but one stays whole with the

@@ -234,6 +234,9 @@ class Terminal {
     }
 
     void drawLine() {
+        if (redraw) {
+            editor.forgetRow();
+        }
         redraw = false;
         drawnAfterKeys = editor.keyCount();
         const Drawing drawing = editor.draw(standardOutput.currentRow(), questions.drawingWidth());

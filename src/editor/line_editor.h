@@ -103,7 +103,8 @@ public:
 
     // Draws the screen's current row, `width` columns wide (0: not known), as
     // `lead` (the text the row already showed before the prompt was answered)
-    // followed by the line, with the cursor in place.
+    // followed by the line, with the cursor in place. Only what differs from
+    // what the row was last drawn with is written, while that is known.
     Drawing draw(std::string_view lead, std::size_t width) {
         if (!search.active()) {
             return drawing.draw(lead, {edit.line(), edit.cursor()}, width);
@@ -112,8 +113,19 @@ public:
         searchLead += search.failing() ? "(failed reverse-i-search)`" : "(reverse-i-search)`";
         searchLead += search.query();
         searchLead += "': ";
-        return drawing.draw(searchLead, {line(), cursor()}, width);
+        if (drawing.fits(searchLead, line(), width)) {
+            return drawing.draw(searchLead, {line(), cursor()}, width);
+        }
+        // Where the row cannot hold it all, a shorter lead stays in sight as
+        // the line found scrolls, so that the search still shows.
+        return drawing.draw(shortSearchLead(width), {line(), cursor()}, width, true);
     }
+
+    // The row's cells are not known: the next drawing draws it whole.
+    void forgetRow() { drawing.forget(); }
+
+    // What a whole drawing of the row as last drawn writes.
+    Drawing redrawn() const { return drawing.redrawn(); }
 
 private:
     KeyReader keys;
@@ -128,6 +140,33 @@ private:
     std::size_t keysTaken = 0;
     unsigned reportRow = 0;
     unsigned reportColumn = 0;
+
+    // "(search)`" and as much of the query's end as leaves some of the
+    // row for the line found.
+    std::string shortSearchLead(std::size_t width) const {
+        const std::size_t columns = RowDrawing::columnsOf(width);
+        const std::string_view opening = search.failing() ? "(failed)`" : "(search)`";
+        const std::string_view closing = "': ";
+        const std::size_t room = columns > 7 ? columns - 7 : 0;
+        const std::string_view query = search.query();
+        std::size_t cells = opening.size() + closing.size();
+        std::size_t start = query.size();
+        // Bounded by the row, even for characters of no width.
+        for (std::size_t steps = 0; start > 0 && steps < 2 * columns + 8; ++steps) {
+            const std::size_t before = glyphBefore(query, start, utf8);
+            const std::size_t more = glyphAt(query, before, utf8).cells;
+            if (cells + more > room) {
+                break;
+            }
+            cells += more;
+            start = before;
+        }
+        start = clusterBoundaryFrom(query, start, utf8);
+        std::string lead(opening);
+        lead += query.substr(start);
+        lead += closing;
+        return lead;
+    }
 
     Event take(const Key& key) {
         if (prefix) {
