@@ -74,6 +74,10 @@ INSTANTIATE_TEST_SUITE_P(
                               "cl\xc3\xa9 \xe6\x97\xa5 \xf0\x9f\x98\x80",
                               "cl\xc3\xa9 \xe6\x97\xa5 \xf0\x9f\x98\x80"},
                     ShownCase{"UnassignedVisibly", true, "\xf0\x9f\xbf\xbe", "\\U0001fffe"},
+                    ShownCase{"DirectionControlsVisibly", true,
+                              "ab\xe2\x80\xae"
+                              "dc\xe2\x81\xa9\xe2\x80\x8f",
+                              "ab\\u202edc\\u2069\xe2\x80\x8f"},
                     ShownCase{"ByteByByteC1IsAControl", false,
                               "\x9b"
                               "2J",

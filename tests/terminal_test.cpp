@@ -356,6 +356,19 @@ TEST(TerminalTest, AStormOfResizesLeavesTheKeyExact) {
     EXPECT_EQ(session.finish(kPatienceToEnd).exitCode, 0);
 }
 
+// While a line is edited the terminal's own editing keys are off (IEXTEN:
+// Ctrl-V, and on the BSDs Ctrl-O and Ctrl-Y), and the signal keys are on.
+TEST(TerminalTest, TheEditorsModesLeaveTheTerminalNoKeysOfItsOwn) {
+    TerminalSession session;
+    ASSERT_TRUE(typed(session, "a"));
+    EXPECT_TRUE(rowShows(session, "key? a", 6));
+    const tcflag_t editing = session.modesNow().c_lflag;
+    EXPECT_EQ(editing & (IEXTEN | ICANON | ECHO), 0u);
+    EXPECT_NE(editing & ISIG, 0u);
+    session.type(" 1\r\x04");
+    EXPECT_EQ(session.finish(kPatienceToEnd).exitCode, 0);
+}
+
 TEST(TerminalTest, CtrlDOnAnEmptyLineWritesJustTheNewline) {
     // The terminal answers the line's question at once; a program slowed
     // past its own deadline for the answer (valgrind) takes it as late, and

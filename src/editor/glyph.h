@@ -87,6 +87,15 @@ inline std::size_t utf8SequenceAt(std::string_view text, std::size_t pos, char32
 static_assert(WCHAR_MAX >= 0x10FFFF, "wchar_t holds every code point");
 inline int printedWidth(char32_t codePoint) { return ::wcwidth(static_cast<wchar_t>(codePoint)); }
 
+// The embedding, override and isolate controls reorder the rest of a row on
+// a terminal that lays out text of both directions, so that a key could
+// look like another; they are shown as the C1 controls are. The marks and
+// joiners that text needs are not among them.
+inline bool isDirectionControl(char32_t codePoint) {
+    return (codePoint >= 0x202A && codePoint <= 0x202E) ||
+           (codePoint >= 0x2066 && codePoint <= 0x2069);
+}
+
 // A byte of a locale that is not UTF-8: its own character. 0x80 to 0x9F are
 // C1 controls there too, whatever the locale says.
 inline Glyph singleByteGlyph(unsigned char byte) {
@@ -117,7 +126,7 @@ inline Glyph glyphAt(std::string_view text, std::size_t pos, bool utf8) {
     if (length == 0) {
         return {1, 4, Glyph::Look::byte};  // \xff
     }
-    const int width = printedWidth(codePoint);
+    const int width = isDirectionControl(codePoint) ? -1 : printedWidth(codePoint);
     if (width >= 0) {
         return {length, static_cast<std::size_t>(width), Glyph::Look::asIs};
     }

@@ -502,18 +502,20 @@ bool startLineEditing(bool utf8) {
         return false;
     }
     // Key by key and without echo; the signal keys and the output processing
-    // stay as the person had them. Every byte typed arrives as it was typed.
+    // stay as the person had them. Every byte typed arrives as it was typed:
+    // without IEXTEN, which on the BSDs would take Ctrl-V and Ctrl-O and
+    // suspend at Ctrl-Y.
     // A read never waits: the editor waits before it reads, and what it
     // found may be gone by the read, taken by a stop or discarded at Ctrl-Z.
     termios& editing = modes[editorsModes];
     editing = person;
-    editing.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    editing.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
     editing.c_iflag &= ~static_cast<tcflag_t>(ISTRIP | INLCR | IGNCR | ICRNL);
     editing.c_cc[VMIN] = 0;
     editing.c_cc[VTIME] = 0;
     termios& literal = modes[literalModes];
     literal = editing;
-    literal.c_lflag &= ~static_cast<tcflag_t>(ISIG | IEXTEN);
+    literal.c_lflag &= ~static_cast<tcflag_t>(ISIG);
     literal.c_iflag &= ~static_cast<tcflag_t>(IXON);
 
     // The resize and continue signals are taken only while waiting for a key,
