@@ -86,6 +86,11 @@ public:
         return startResize(foreground, now);
     }
 
+    // Whether window is the window as last told, resized or not.
+    bool knows(Window window) const {
+        return window.columns == newWidth && window.rows == newHeight;
+    }
+
     // Whether the row must wait for a resize's answer before it is drawn.
     bool awaitingResize() const { return asked == Asked::resize || resizeWaiting; }
 

@@ -260,13 +260,24 @@ class Terminal {
             publish();
         } else if (resized != 0) {
             resized = 0;
-            const winsize size = windowSize();
+            windowChecked();
+        }
+    }
+
+    // Takes a change of the window's size, told by its signal or found
+    // before a drawing; a size already known is no change.
+    void windowChecked() {
+        const winsize size = windowSize();
+        if (!questions.knows({size.ws_col, size.ws_row})) {
             act(questions.resized({size.ws_col, size.ws_row}, true, nowInMilliseconds()));
         }
     }
 
     // Waits until input can be read; false when a signal or the deadline
-    // came first.
+    // came first. What it needs beyond POSIX, for a port to look at here:
+    // ppoll (Linux, the BSDs, illumos), which waits with the signals let in
+    // atomically, as pselect does with a coarser clock, and POLLHUP for a
+    // terminal that hung up.
     bool waitForInput() {
         pollfd fd = {STDIN_FILENO, POLLIN, 0};
         timespec patience = {};
@@ -372,9 +383,15 @@ public:
                 takeTerminal();
                 // Drawn once all that came at once has been taken, and again
                 // after a signal: a resize, or a continue after a stop.
-                if (!questions.awaitingResize() &&
-                    (redraw || editor.keyCount() != drawnAfterKeys)) {
-                    drawLine();
+                // A window narrowed since its signal was last taken would
+                // wrap a drawing meant for the old one: its size is looked at
+                // just before, and nothing is drawn while a resize's answer
+                // is due.
+                if (redraw || editor.keyCount() != drawnAfterKeys) {
+                    windowChecked();
+                    if (!questions.awaitingResize()) {
+                        drawLine();
+                    }
                 }
                 if (!waitForInput() || !fill(true)) {
                     continue;
