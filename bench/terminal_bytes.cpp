@@ -1,0 +1,168 @@
+// Counts the bytes a line editor writes to the terminal for each key, for
+// symtab and for bash's readline, on one pseudo-terminal 80 columns wide,
+// through the same keys, and prints a table of bytes a key.
+//
+//   terminal_bytes SYMTAB INPUTRC_DIR
+//
+// Readline runs in an interactive bash with the prompt "key? ", TERM=xterm,
+// and an INPUTRC from INPUTRC_DIR: inputrc (bracketed paste off) and, for
+// the long line, inputrc-scrolling (horizontal-scroll-mode on as well,
+// which scrolls a long line sideways as symtab does).
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+[[noreturn]] void fail(const char* what) {
+    std::fprintf(stderr, "terminal_bytes: %s: %s\n", what, std::strerror(errno));
+    std::exit(1);
+}
+
+// A program on a pseudo-terminal of its own.
+class Program {
+public:
+    Program(const std::vector<std::string>& command, const std::string& inputrc) {
+        winsize size{};
+        size.ws_row = 24;
+        size.ws_col = 80;
+        pid = forkpty(&master, nullptr, nullptr, &size);
+        if (pid < 0) {
+            fail("forkpty");
+        }
+        if (pid == 0) {
+            setenv("TERM", "xterm", 1);
+            setenv("INPUTRC", inputrc.c_str(), 1);
+            setenv("PS1", "key? ", 1);
+            setenv("LC_ALL", "C.UTF-8", 1);
+            std::vector<char*> argv;
+            for (const std::string& word : command) {
+                argv.push_back(const_cast<char*>(word.c_str()));
+            }
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        settle(1000);
+    }
+
+    ~Program() {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        close(master);
+    }
+
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // Types keys, each once what the last wrote has settled; the bytes
+    // written for them.
+    std::size_t type(const std::vector<std::string>& keys) {
+        std::size_t written = 0;
+        for (const std::string& key : keys) {
+            if (write(master, key.data(), key.size()) != static_cast<ssize_t>(key.size())) {
+                fail("write");
+            }
+            written += settle(300);
+        }
+        return written;
+    }
+
+private:
+    pid_t pid = -1;
+    int master = -1;
+
+    // Reads until nothing more comes for a while: the first bytes within
+    // `first` milliseconds, the rest each within 40 of the last.
+    std::size_t settle(int first) {
+        std::size_t count = 0;
+        for (int wait = first;; wait = 40) {
+            pollfd fd{master, POLLIN, 0};
+            if (poll(&fd, 1, wait) <= 0) {
+                return count;
+            }
+            char buffer[65536];
+            const ssize_t n = read(master, buffer, sizeof buffer);
+            if (n <= 0) {
+                return count;
+            }
+            count += static_cast<std::size_t>(n);
+        }
+    }
+};
+
+std::vector<std::string> times(std::size_t count, const std::string& key) {
+    return std::vector<std::string>(count, key);
+}
+
+std::vector<std::string> letters(std::size_t count) {
+    std::vector<std::string> keys;
+    for (std::size_t i = 0; i < count; ++i) {
+        keys.emplace_back(1, static_cast<char>('a' + i % 26));
+    }
+    return keys;
+}
+
+std::vector<std::string> operator+(std::vector<std::string> keys,
+                                   const std::vector<std::string>& more) {
+    keys.insert(keys.end(), more.begin(), more.end());
+    return keys;
+}
+
+struct Row {
+    const char* name;
+    std::vector<std::string> before;  // typed first, not counted
+    std::vector<std::string> keys;    // counted
+    bool scrolling;                   // readline with horizontal-scroll-mode on
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: terminal_bytes SYMTAB INPUTRC_DIR\n");
+        return 2;
+    }
+    const std::string directory = argv[2];
+    const std::vector<std::string> symtab = {argv[1]};
+    const std::vector<std::string> bash = {"/bin/bash", "--norc", "--noprofile", "-i"};
+    const std::vector<std::string> history = {"aa 1\r", "bb 2\r", "cc 3\r"};
+    const Row rows[] = {
+        {"typing 70 letters at the end", {}, letters(70), false},
+        {"Left, ten times", letters(20), times(10, "\x1b[D"), false},
+        {"Right, ten times", letters(20) + times(10, "\x1b[D"), times(10, "\x1b[C"), false},
+        {"Home, then five letters at the start", letters(20), times(1, "\x01") + letters(5),
+         false},
+        {"End, then Backspace ten times", letters(20) + times(5, "\x1b[D"),
+         times(1, "\x05") + times(10, "\x7f"), false},
+        {"Up through three lines of history", history, times(3, "\x1b[A"), false},
+        {"Ctrl-R and a three-letter query", history + letters(0), {"\x12", "b", "b", " "}, false},
+        {"typing 200 letters at the end, scrolled", {}, letters(200), true},
+    };
+    std::printf("| keys, 80 columns | symtab, bytes a key | bash's readline, bytes a key |\n");
+    std::printf("|---|---|---|\n");
+    for (const Row& row : rows) {
+        const std::string inputrc = directory + (row.scrolling ? "/inputrc-scrolling" : "/inputrc");
+        double perKey[2] = {};
+        int which = 0;
+        for (const std::vector<std::string>* command : {&symtab, &bash}) {
+            Program program(*command, inputrc);
+            program.type(row.before);
+            perKey[which++] = static_cast<double>(program.type(row.keys)) /
+                              static_cast<double>(row.keys.size());
+        }
+        std::printf("| %s | %.1f | %.1f |\n", row.name, perKey[0], perKey[1]);
+    }
+    return 0;
+}
