@@ -86,8 +86,14 @@ void TmuxSession::resize(unsigned columns, unsigned rows) {
     tmux({"resize-window", "-x", std::to_string(columns), "-y", std::to_string(rows)});
 }
 
-std::vector<std::string> TmuxSession::rows() const {
-    std::istringstream printed(tmux({"capture-pane", "-p"}));
+std::vector<std::string> TmuxSession::rows() const { return captured({"capture-pane", "-p"}); }
+
+std::vector<std::string> TmuxSession::rowsWithHistory() const {
+    return captured({"capture-pane", "-p", "-S", "-"});
+}
+
+std::vector<std::string> TmuxSession::captured(std::vector<std::string> args) const {
+    std::istringstream printed(tmux(std::move(args)));
     std::vector<std::string> lines;
     for (std::string line; std::getline(printed, line);) {
         lines.push_back(line);

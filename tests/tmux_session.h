@@ -28,6 +28,8 @@ public:
 
     // The window's rows, without their trailing blanks.
     std::vector<std::string> rows() const;
+    // The rows scrolled off the top, oldest first, then the window's.
+    std::vector<std::string> rowsWithHistory() const;
     // Waits until the rows are as `shown` accepts, for at most `timeout`.
     bool waitFor(const std::function<bool(const std::vector<std::string>&)>& shown,
                  std::chrono::milliseconds timeout) const;
@@ -45,6 +47,8 @@ public:
 private:
     // Runs tmux on this session's socket with args; what it printed.
     std::string tmux(std::vector<std::string> args) const;
+    // The rows a capture-pane with args prints.
+    std::vector<std::string> captured(std::vector<std::string> args) const;
 
     std::string directory;
     std::string socket;

@@ -174,6 +174,59 @@ TEST(TmuxTest, WideningAfterNarrowingDrawsTheWholeLine) {
     EXPECT_EQ(rowsHolding(session.rows(), "ww"), 1u) << testing::PrintToString(session.rows());
 }
 
+// How many rows show anything.
+std::size_t rowsShowing(const Rows& rows) {
+    return static_cast<std::size_t>(
+        std::count_if(rows.begin(), rows.end(), [](const std::string& row) { return !row.empty(); }));
+}
+
+// A line on the top row, narrowed in steps and widened again, leaves one
+// row of it on the screen and none in the scrollback.
+// Disabled: the fault is still there (copies of the line stay in tmux's
+// scrollback); the test is what shows it gone.
+TEST(TmuxTest, DISABLED_ResizesOnTheTopRowLeaveNoCopyInTheScrollback) {
+    TmuxSession session(80, 24);
+    EXPECT_TRUE(cursorRowIs(session, "key?"));
+    session.press({"C-l"});
+    session.type("hello12345");
+    session.press({"Left", "Left"});
+    EXPECT_TRUE(session.waitFor(
+        [](const Rows& rows) { return !rows.empty() && rows[0] == "key? hello12345"; }, kPatience));
+    for (const unsigned columns : {10u, 14u, 5u, 1u, 3u, 80u}) {
+        session.resize(columns, 24);
+    }
+    EXPECT_TRUE(cursorRowIs(session, "key? hello12345"));
+    const Rows all = session.rowsWithHistory();
+    EXPECT_EQ(rowsShowing(all), 1u) << testing::PrintToString(all);
+}
+
+// Keys typed between resizes that come at once leave one drawing: the line
+// on one row, no part of an old drawing above or beside it.
+// Disabled: the fault is still there. tmux reflows its screen before it
+// tells the terminal's new size, so keys drawn for the old width wrap, and
+// the next resize's answer then matches neither a reflowed nor a cut row.
+TEST(TmuxTest, DISABLED_KeysBetweenQuickResizesLeaveOneDrawing) {
+    const std::string letters = "abcdefghijklmnopqrstuvwxy";
+    for (int run = 0; run < 20; ++run) {
+        TmuxSession session(62, 24);
+        ASSERT_TRUE(cursorRowIs(session, "key?"));
+        session.press({"C-l"});
+        session.type(letters);
+        ASSERT_TRUE(cursorRowIs(session, "key? " + letters));
+        session.type("z");
+        session.resize(69, 24);
+        session.type("A");
+        session.resize(76, 24);
+        session.type("B");
+        session.resize(33, 24);
+        session.type("C");
+        session.resize(40, 24);
+        ASSERT_TRUE(cursorRowIs(session, "key? " + letters + "zABC")) << "run " << run;
+        const Rows rows = session.rows();
+        ASSERT_EQ(rowsShowing(rows), 1u) << "run " << run << ": " << testing::PrintToString(rows);
+    }
+}
+
 // A shell of its own in the window, for job control.
 class ShellTest : public testing::Test {
 protected:
