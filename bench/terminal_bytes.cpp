@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -46,11 +47,9 @@ public:
             setenv("INPUTRC", inputrc.c_str(), 1);
             setenv("PS1", "key? ", 1);
             setenv("LC_ALL", "C.UTF-8", 1);
-            std::vector<char*> argv;
-            for (const std::string& word : command) {
-                argv.push_back(const_cast<char*>(word.c_str()));
-            }
-            argv.push_back(nullptr);
+            std::vector<char*> argv(command.size() + 1, nullptr);
+            std::transform(command.begin(), command.end(), argv.begin(),
+                           [](const std::string& word) { return const_cast<char*>(word.c_str()); });
             execv(argv[0], argv.data());
             _exit(127);
         }
@@ -142,8 +141,7 @@ int main(int argc, char** argv) {
         {"typing 70 letters at the end", {}, letters(70), false},
         {"Left, ten times", letters(20), times(10, "\x1b[D"), false},
         {"Right, ten times", letters(20) + times(10, "\x1b[D"), times(10, "\x1b[C"), false},
-        {"Home, then five letters at the start", letters(20), times(1, "\x01") + letters(5),
-         false},
+        {"Home, then five letters at the start", letters(20), times(1, "\x01") + letters(5), false},
         {"End, then Backspace ten times", letters(20) + times(5, "\x1b[D"),
          times(1, "\x05") + times(10, "\x7f"), false},
         {"Up through three lines of history", history, times(3, "\x1b[A"), false},
@@ -159,8 +157,8 @@ int main(int argc, char** argv) {
         for (const std::vector<std::string>* command : {&symtab, &bash}) {
             Program program(*command, inputrc);
             program.type(row.before);
-            perKey[which++] = static_cast<double>(program.type(row.keys)) /
-                              static_cast<double>(row.keys.size());
+            perKey[which++] =
+                static_cast<double>(program.type(row.keys)) / static_cast<double>(row.keys.size());
         }
         std::printf("| %s | %.1f | %.1f |\n", row.name, perKey[0], perKey[1]);
     }

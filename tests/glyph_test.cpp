@@ -73,10 +73,10 @@ TEST(GlyphTest, EachGlyphIsShownVisiblyInItsCells) {
         {"\xc3\xa9", "\xc3\xa9", 1},
         {"\xe6\x97\xa5", "\xe6\x97\xa5", 2},
         {"\xc2\x88", "\\u0088", 6},
-        {"\xe2\x80\xae", "\\u202e", 6},  // right-to-left override
-        {"\xe2\x80\xaa", "\\u202a", 6},  // left-to-right embedding
-        {"\xe2\x81\xa6", "\\u2066", 6},  // left-to-right isolate
-        {"\xe2\x81\xa9", "\\u2069", 6},  // pop directional isolate
+        {"\xe2\x80\xae", "\\u202e", 6},       // right-to-left override
+        {"\xe2\x80\xaa", "\\u202a", 6},       // left-to-right embedding
+        {"\xe2\x81\xa6", "\\u2066", 6},       // left-to-right isolate
+        {"\xe2\x81\xa9", "\\u2069", 6},       // pop directional isolate
         {"\xe2\x80\x8d", "\xe2\x80\x8d", 0},  // zero-width joiner
         {"\xe2\x80\x8f", "\xe2\x80\x8f", 0},  // right-to-left mark
     };

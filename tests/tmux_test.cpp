@@ -176,8 +176,8 @@ TEST(TmuxTest, WideningAfterNarrowingDrawsTheWholeLine) {
 
 // How many rows show anything.
 std::size_t rowsShowing(const Rows& rows) {
-    return static_cast<std::size_t>(
-        std::count_if(rows.begin(), rows.end(), [](const std::string& row) { return !row.empty(); }));
+    return static_cast<std::size_t>(std::count_if(
+        rows.begin(), rows.end(), [](const std::string& row) { return !row.empty(); }));
 }
 
 // A line on the top row, narrowed in steps and widened again, leaves one
