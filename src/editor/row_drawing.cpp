@@ -43,13 +43,19 @@ std::string moveBy(std::size_t count, char direction) {
     return "\x1b[" + std::to_string(count) + direction;
 }
 
-// The pieces of the row from column `from` to column `to`, written again to
-// move the cursor over them; empty when they are not known to make just
-// that move, or cost more than `within` bytes.
-std::string rewritten(const RowImage& row, std::size_t from, std::size_t to, std::size_t within) {
+// A move of the cursor along the row, from column `from` to column `to`.
+struct Move {
+    std::size_t from;
+    std::size_t to;
+};
+
+// The pieces of the row that a move passes over, written again to make it;
+// empty when they are not known to make just that move, or cost more than
+// `within` bytes.
+std::string rewritten(const RowImage& row, Move move, std::size_t within) {
     std::string out;
-    std::size_t index = row.pieceAt(from);
-    for (std::size_t column = from; column < to; ++index) {
+    std::size_t index = row.pieceAt(move.from);
+    for (std::size_t column = move.from; column < move.to; ++index) {
         if (index >= row.pieces() || row.columnOf(index) != column) {
             return {};
         }
@@ -88,10 +94,10 @@ void moveCursor(std::string& out, const RowImage& row, std::size_t from, std::si
         consider(moveBy(from - to, 'D'));
     } else {
         consider(moveBy(to - from, 'C'));
-        consider(rewritten(row, from, to, best.size()));
+        consider(rewritten(row, {from, to}, best.size()));
     }
     if (to > 0 && best.size() > 1) {
-        const std::string fromStart = rewritten(row, 0, to, best.size() - 2);
+        const std::string fromStart = rewritten(row, {0, to}, best.size() - 2);
         if (!fromStart.empty()) {
             consider("\r" + fromStart);
         }
