@@ -26,6 +26,30 @@ namespace {
     std::abort();
 }
 
+// A character the drawing wrote, as the terminal takes it: its bytes and
+// its columns.
+struct Written {
+    std::size_t size;
+    std::size_t columns;
+};
+
+// The character at pos of text, a part of what was drawn: it must be UTF-8
+// that the terminal prints.
+Written writtenAt(std::string_view text, std::size_t pos, std::string_view drawn) {
+    std::mbstate_t state{};
+    wchar_t character = 0;
+    const std::size_t length =
+        std::mbrtowc(&character, text.data() + pos, text.size() - pos, &state);
+    if (length == 0 || length > text.size() - pos) {
+        fail("text that is not UTF-8", drawn);
+    }
+    const int columns = ::wcwidth(character);
+    if (columns < 0) {
+        fail("a character the terminal would not print", drawn);
+    }
+    return {length, static_cast<std::size_t>(columns)};
+}
+
 // Reads a drawn row as a terminal would: "\r", text, "\x1b[K", "\r", and
 // optionally "\x1b[<n>C". Returns the column the cursor ends in, and the text
 // in `shown`.
@@ -40,20 +64,10 @@ std::size_t checkRow(std::string_view drawn, std::size_t width, std::string& sho
     }
     const std::string text(drawn.substr(1, erase - 1));
     std::size_t cells = 0;
-    std::mbstate_t state{};
     for (std::size_t pos = 0; pos < text.size();) {
-        wchar_t character = 0;
-        const std::size_t length =
-            std::mbrtowc(&character, text.data() + pos, text.size() - pos, &state);
-        if (length == 0 || length > text.size() - pos) {
-            fail("text that is not UTF-8", drawn);
-        }
-        const int columns = ::wcwidth(character);
-        if (columns < 0) {
-            fail("a character the terminal would not print", drawn);
-        }
-        cells += static_cast<std::size_t>(columns);
-        pos += length;
+        const Written character = writtenAt(text, pos, drawn);
+        cells += character.columns;
+        pos += character.size;
     }
     if (cells > usable) {
         fail("text beyond the row", drawn);
@@ -126,21 +140,13 @@ void checkCursor(std::string_view drawn, const std::string& row, std::size_t col
     const std::string after = shownPart(line.substr(editor.cursor()), utf8);
     std::size_t cells = 0;
     std::size_t split = 0;
-    std::mbstate_t state{};
-    const auto next = [&](std::size_t pos, int& columns) {
-        wchar_t character = 0;
-        const std::size_t length =
-            std::mbrtowc(&character, row.data() + pos, row.size() - pos, &state);
-        columns = ::wcwidth(character);
-        return length;
-    };
     while (cells < column) {
         if (split >= row.size()) {
             fail("the cursor beyond the text", drawn);
         }
-        int columns = 0;
-        split += next(split, columns);
-        cells += static_cast<std::size_t>(columns);
+        const Written character = writtenAt(row, split, drawn);
+        split += character.size;
+        cells += character.columns;
     }
     if (cells != column) {
         fail("the cursor inside a wide character", drawn);
@@ -156,12 +162,10 @@ void checkCursor(std::string_view drawn, const std::string& row, std::size_t col
             std::string_view(after).substr(0, right.size()) == right) {
             return;
         }
-        int columns = 0;
-        const std::size_t length = split < row.size() ? next(split, columns) : 0;
-        if (length == 0 || columns != 0) {
+        if (split == row.size() || writtenAt(row, split, drawn).columns != 0) {
             fail("the cursor where the line's cursor is not", drawn);
         }
-        split += length;
+        split += writtenAt(row, split, drawn).size;
     }
 }
 
@@ -251,19 +255,10 @@ private:
     }
 
     std::size_t character(std::string_view bytes, std::size_t pos) {
-        std::mbstate_t state{};
-        wchar_t wide = 0;
-        const std::size_t length =
-            std::mbrtowc(&wide, bytes.data() + pos, bytes.size() - pos, &state);
-        if (length == 0 || length > bytes.size() - pos) {
-            fail("text that is not UTF-8", bytes);
-        }
-        const int width = ::wcwidth(wide);
+        const Written written = writtenAt(bytes, pos, bytes);
+        const std::size_t length = written.size;
         const std::string_view text = bytes.substr(pos, length);
-        if (width < 0) {
-            fail("a character the terminal would not print", bytes);
-        }
-        if (width == 0) {
+        if (written.columns == 0) {
             // Joined to the character just written.
             if (cells.size() < column) {
                 cells.resize(column);
@@ -279,20 +274,17 @@ private:
             }
             return pos + length;
         }
-        const std::size_t end = column + static_cast<std::size_t>(width);
+        const std::size_t end = column + written.columns;
         if (end > usable) {
             fail("text into the row's last column", bytes);
         }
         if (cells.size() < end + 1) {
             cells.resize(end + 1);
         }
+        // A wide character overwritten at either end; one whose second half
+        // is overwritten from its first is overwritten whole.
         halve(column);
-        if (end < cells.size()) {
-            halve(end);
-        }
-        if (end - 1 > column) {
-            halve(end - 1);
-        }
+        halve(end);
         cells[column] = std::string(text);
         for (std::size_t i = column + 1; i < end; ++i) {
             cells[i] = kSecondHalf;

@@ -489,13 +489,6 @@ INSTANTIATE_TEST_SUITE_P(
         DrawCase{"FailedSearch", "", "\x12z", 80, "(failed reverse-i-search)`z': ", 30}),
     nameOf<DrawCase>);
 
-// A row of the screen as its cells show it: an erased cell reads as a space.
-std::string cellsOf(const Screen& screen) {
-    std::string row = screen.row(0);
-    row.erase(row.find_last_not_of(' ') + 1);
-    return row;
-}
-
 struct WrittenCase {
     // cppcheck-suppress unusedStructMember ; read by nameOf
     std::string name;
@@ -526,9 +519,10 @@ TEST_P(WrittenTest, LeaveTheRowAWholeDrawingWould) {
         screen.feed(written);
         Screen whole(1, testCase.width);
         whole.feed(std::string(testCase.width - 1, '#') + typist.editor.redrawn().bytes);
-        ASSERT_EQ(cellsOf(screen), cellsOf(whole)) << "after " << testing::PrintToString(key);
+        ASSERT_EQ(screen.rowAsSeen(0), whole.rowAsSeen(0))
+            << "after " << testing::PrintToString(key);
         ASSERT_EQ(screen.cursorColumn(), whole.cursorColumn())
-            << "after " << testing::PrintToString(key) << " in " << cellsOf(whole);
+            << "after " << testing::PrintToString(key) << " in " << whole.rowAsSeen(0);
     }
     EXPECT_EQ(written, testCase.lastWritten);
 }

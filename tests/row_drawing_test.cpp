@@ -30,14 +30,8 @@ struct Row {
         screen.feed(drawing.draw(lead, {line, point}, width).bytes);
         Screen whole(1, width);
         whole.feed(std::string(width - 1, '#') + drawing.redrawn().bytes);
-        EXPECT_EQ(cellsOf(screen), cellsOf(whole)) << "at " << point;
+        EXPECT_EQ(screen.rowAsSeen(0), whole.rowAsSeen(0)) << "at " << point;
         EXPECT_EQ(screen.cursorColumn(), whole.cursorColumn()) << "at " << point;
-    }
-
-    static std::string cellsOf(const Screen& shown) {
-        std::string row = shown.row(0);
-        row.erase(row.find_last_not_of(' ') + 1);
-        return row;
     }
 
     std::string text() const { return screen.row(0); }

@@ -78,6 +78,12 @@ std::string Screen::row(std::size_t row) const {
     return text;
 }
 
+std::string Screen::rowAsSeen(std::size_t row) const {
+    std::string text = this->row(row);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
 std::size_t Screen::cursorRow() const {
     VTermPos pos{};
     vterm_state_get_cursorpos(vterm_obtain_state(terminal), &pos);

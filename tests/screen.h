@@ -30,6 +30,9 @@ public:
     // Row `row` as UTF-8, up to its last cell that anything was written to;
     // a cell never written, or erased, reads as a space before that.
     std::string row(std::size_t row) const;
+    // Row `row` as a person reads it: a space written at its end is the same
+    // as a cell erased.
+    std::string rowAsSeen(std::size_t row) const;
 
     std::size_t cursorRow() const;
     std::size_t cursorColumn() const;

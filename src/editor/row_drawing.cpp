@@ -54,9 +54,11 @@ struct Move {
 // `within` bytes.
 std::string rewritten(const RowImage& row, Move move, std::size_t within) {
     std::string out;
+    // The pieces from one that starts at move.from follow one another, so
+    // each starts where the one before ends.
     std::size_t index = row.pieceAt(move.from);
     for (std::size_t column = move.from; column < move.to; ++index) {
-        if (index >= row.pieces() || row.columnOf(index) != column) {
+        if (index >= row.pieces()) {
             return {};
         }
         const std::size_t next = row.columnOf(index + 1);
@@ -108,7 +110,6 @@ void moveCursor(std::string& out, const RowImage& row, std::size_t from, std::si
 }  // namespace
 
 struct RowDrawing::Row {
-    std::size_t columns;
     // Columns that may be written: all but the last, and those a kept lead
     // takes.
     std::size_t usable;
@@ -117,11 +118,8 @@ struct RowDrawing::Row {
     // Text to keep in sight beyond the cursor on each side.
     std::size_t margin;
 
-    Row(std::size_t _columns, std::size_t reserved)
-        : columns(_columns),
-          usable(_columns - 1 - reserved),
-          glyphLimit(2 * _columns + 8),
-          margin(usable / 4) {}
+    Row(std::size_t columns, std::size_t reserved)
+        : usable(columns - 1 - reserved), glyphLimit(2 * columns + 8), margin(usable / 4) {}
 };
 
 // Cells counted along the row, no further than the row allows.
@@ -270,7 +268,6 @@ Drawing RowDrawing::draw(std::string_view lead, const EditedLine& line, std::siz
 
     Drawing drawing;
     drawing.cursorColumn = image.cursor;
-    drawing.whole = !known;
     if (known) {
         update(drawing.bytes, image);
     } else {

@@ -10,8 +10,6 @@
 struct Drawing {
     std::string bytes;
     std::size_t cursorColumn = 0;
-    // Whether the bytes draw the whole row, whatever it showed before.
-    bool whole = true;
 };
 
 // The line being edited and the cursor's place in it, in bytes.
