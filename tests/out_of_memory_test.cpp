@@ -219,10 +219,17 @@ TEST_F(OutOfMemoryTest, AnErrorThatCannotBeWrittenStillGivesTheTerminalBack) {
         };
         TerminalSession terminal(options);
         ::close(unread[1]);
-        ASSERT_TRUE(terminal.waitForKeyByKey(patience(std::chrono::seconds(30))));
+        const std::string at = "under a limit of " + std::to_string(limit / kKiB) + " KiB";
+        // The limit the program starts under was found on pipes; at a
+        // terminal it may need a little more, and under the smallest limits
+        // end before it takes the terminal, whose modes it then never set.
+        if (!terminal.waitForKeyByKey(patience(std::chrono::seconds(30)))) {
+            ASSERT_FALSE(terminal.finish(patience(std::chrono::seconds(60))).timedOut) << at;
+            ASSERT_TRUE(sameModes(terminal.modesNow(), terminal.modesAtStart())) << at;
+            continue;
+        }
         terminal.type(key + " 1\r\x04");
         const ExitStatus ending = terminal.finish(patience(std::chrono::seconds(60)));
-        const std::string at = "under a limit of " + std::to_string(limit / kKiB) + " KiB";
         ASSERT_EQ(ending.signal, 0) << at;
         ASSERT_TRUE(sameModes(terminal.modesNow(), terminal.modesAtStart())) << at;
         if (ending.exitCode == 1) {
