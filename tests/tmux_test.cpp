@@ -181,10 +181,11 @@ std::size_t rowsShowing(const Rows& rows) {
 }
 
 // A line on the top row, narrowed in steps and widened again, leaves one
-// row of it on the screen and none in the scrollback.
-// Disabled: the fault is still there (copies of the line stay in tmux's
-// scrollback); the test is what shows it gone.
-TEST(TmuxTest, DISABLED_ResizesOnTheTopRowLeaveNoCopyInTheScrollback) {
+// row of it on the screen and none in the scrollback, which holds only the
+// screen that Ctrl-L cleared. tmux's reflow moves the first rows of a line
+// it splits into the scrollback; they come back when it widens, as long as
+// the row drawn over them still continues them.
+TEST(TmuxTest, ResizesOnTheTopRowLeaveNoCopyInTheScrollback) {
     TmuxSession session(80, 24);
     EXPECT_TRUE(cursorRowIs(session, "key?"));
     session.press({"C-l"});
@@ -195,9 +196,21 @@ TEST(TmuxTest, DISABLED_ResizesOnTheTopRowLeaveNoCopyInTheScrollback) {
     for (const unsigned columns : {10u, 14u, 5u, 1u, 3u, 80u}) {
         session.resize(columns, 24);
     }
+    const Rows clean = {"Symbol Table", "Instructions:",
+                        "To insert: Enter a key string and then an integer value.", "key?",
+                        "key? hello12345"};
+    Rows shown;
+    const auto isClean = [&](const Rows& /*window*/) {
+        shown.clear();
+        for (const std::string& row : session.rowsWithHistory()) {
+            if (!row.empty()) {
+                shown.push_back(row);
+            }
+        }
+        return shown == clean;
+    };
+    EXPECT_TRUE(session.waitFor(isClean, kPatience)) << testing::PrintToString(shown);
     EXPECT_TRUE(cursorRowIs(session, "key? hello12345"));
-    const Rows all = session.rowsWithHistory();
-    EXPECT_EQ(rowsShowing(all), 1u) << testing::PrintToString(all);
 }
 
 // Keys typed between resizes that come at once leave one drawing: the line

@@ -222,8 +222,16 @@ class Terminal {
     // must know that its answer is due.
     void act(const CursorQuestions::Next& next) {
         publish();
-        if (next.clearFrom != 0) {
+        if (next.clearFrom > 1) {
             standardOutput.writeAsIs("\x1b[" + std::to_string(next.clearFrom) + ";1H\x1b[J");
+        } else if (next.clearFrom == 1) {
+            // Cleared from the screen's home, the whole screen would go into
+            // the scrollback in tmux (its scroll-on-clear), as for a clear
+            // screen; and the top row erased from its start would no longer
+            // continue the row that tmux's reflow moved into the scrollback,
+            // which widening brings back to be drawn over. The rows below
+            // are cleared from the next, and the drawing writes over the top.
+            standardOutput.writeAsIs(questions.drawingHeight() > 1 ? "\x1b[2H\x1b[J\x1b[H" : "\x1b[H");
         }
         if (next.redraw) {
             redraw = true;
