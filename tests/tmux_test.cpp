@@ -174,12 +174,6 @@ TEST(TmuxTest, WideningAfterNarrowingDrawsTheWholeLine) {
     EXPECT_EQ(rowsHolding(session.rows(), "ww"), 1u) << testing::PrintToString(session.rows());
 }
 
-// How many rows show anything.
-std::size_t rowsShowing(const Rows& rows) {
-    return static_cast<std::size_t>(std::count_if(
-        rows.begin(), rows.end(), [](const std::string& row) { return !row.empty(); }));
-}
-
 // A line on the top row, narrowed in steps and widened again, leaves one
 // row of it on the screen and none in the scrollback, which holds only the
 // screen that Ctrl-L cleared. tmux's reflow moves the first rows of a line
@@ -196,9 +190,9 @@ TEST(TmuxTest, ResizesOnTheTopRowLeaveNoCopyInTheScrollback) {
     for (const unsigned columns : {10u, 14u, 5u, 1u, 3u, 80u}) {
         session.resize(columns, 24);
     }
-    const Rows clean = {"Symbol Table", "Instructions:",
-                        "To insert: Enter a key string and then an integer value.", "key?",
-                        "key? hello12345"};
+    const Rows clean = {"Symbol Table",
+                        "Instructions:", "To insert: Enter a key string and then an integer value.",
+                        "key?", "key? hello12345"};
     Rows shown;
     const auto isClean = [&](const Rows& /*window*/) {
         shown.clear();
@@ -213,13 +207,19 @@ TEST(TmuxTest, ResizesOnTheTopRowLeaveNoCopyInTheScrollback) {
     EXPECT_TRUE(cursorRowIs(session, "key? hello12345"));
 }
 
-// Keys typed between resizes that come at once leave one drawing: the line
-// on one row, no part of an old drawing above or beside it.
-// Disabled: the fault is still there. tmux reflows its screen before it
-// tells the terminal's new size, so keys drawn for the old width wrap, and
-// the next resize's answer then matches neither a reflowed nor a cut row.
-TEST(TmuxTest, DISABLED_KeysBetweenQuickResizesLeaveOneDrawing) {
+// The banner's rows, joined.
+const std::string kBanner =
+    "Symbol TableInstructions:To insert: Enter a key string and then an integer value.";
+
+// Keys typed between resizes that come at once leave one drawing: the
+// scrollback and the window, read in order, hold what the screen held
+// before and the line once, and no part of an old drawing. tmux reflows its
+// screen at once and tells the program the new size later, so a key drawn
+// in between may wrap; widening joins the rows again, and tmux keeps the
+// cursor's row where it was by bringing a row back from the scrollback.
+TEST(TmuxTest, KeysBetweenQuickResizesLeaveOneDrawing) {
     const std::string letters = "abcdefghijklmnopqrstuvwxy";
+    const std::string before = kBanner + "key?";
     for (int run = 0; run < 20; ++run) {
         TmuxSession session(62, 24);
         ASSERT_TRUE(cursorRowIs(session, "key?"));
@@ -234,9 +234,44 @@ TEST(TmuxTest, DISABLED_KeysBetweenQuickResizesLeaveOneDrawing) {
         session.resize(33, 24);
         session.type("C");
         session.resize(40, 24);
-        ASSERT_TRUE(cursorRowIs(session, "key? " + letters + "zABC")) << "run " << run;
-        const Rows rows = session.rows();
-        ASSERT_EQ(rowsShowing(rows), 1u) << "run " << run << ": " << testing::PrintToString(rows);
+        const std::string line = "key? " + letters + "zABC";
+        ASSERT_TRUE(cursorRowIs(session, line)) << "run " << run;
+        Rows all;
+        const auto once = [&](const Rows& /*window*/) {
+            all = session.rowsWithHistory();
+            return joined(all) == before + line;
+        };
+        ASSERT_TRUE(session.waitFor(once, kPatience))
+            << "run " << run << ": " << testing::PrintToString(all);
+    }
+}
+
+// The same for a line longer than the narrower windows, away from the top:
+// a key drawn for the old width lands where tmux's reflow put the cursor.
+TEST(TmuxTest, KeysAtTheEndOfALongLineBetweenQuickResizesLeaveOneDrawing) {
+    const std::string letters(60, 'w');
+    const std::string& before = kBanner;
+    for (int run = 0; run < 20; ++run) {
+        TmuxSession session(80, 24);
+        ASSERT_TRUE(cursorRowIs(session, "key?"));
+        session.type(letters);
+        ASSERT_TRUE(cursorRowIs(session, "key? " + letters));
+        session.resize(40, 24);
+        session.type("x");
+        session.resize(30, 24);
+        session.type("y");
+        session.resize(50, 24);
+        session.type("z");
+        session.resize(80, 24);
+        const std::string line = "key? " + letters + "xyz";
+        ASSERT_TRUE(cursorRowIs(session, line)) << "run " << run;
+        Rows all;
+        const auto once = [&](const Rows& /*window*/) {
+            all = session.rowsWithHistory();
+            return joined(all) == before + line;
+        };
+        ASSERT_TRUE(session.waitFor(once, kPatience))
+            << "run " << run << ": " << testing::PrintToString(all);
     }
 }
 

@@ -231,7 +231,8 @@ class Terminal {
             // continue the row that tmux's reflow moved into the scrollback,
             // which widening brings back to be drawn over. The rows below
             // are cleared from the next, and the drawing writes over the top.
-            standardOutput.writeAsIs(questions.drawingHeight() > 1 ? "\x1b[2H\x1b[J\x1b[H" : "\x1b[H");
+            standardOutput.writeAsIs(questions.drawingHeight() > 1 ? "\x1b[2H\x1b[J\x1b[H"
+                                                                   : "\x1b[H");
         }
         if (next.redraw) {
             redraw = true;
