@@ -10,26 +10,31 @@ using namespace std::string_literals;
 
 namespace {
 
-// The keys as a short text: t:abc, c:01, a:62, s:44/1;5, l:03, r:12;40.
+// The keys as a short text: t:abc, c:01, c:alt-62, k:ctrl-right, l:03,
+// r:12;40.
 std::string describe(const Key& key) {
+    static const char* const names[] = {"",    "up",     "down",   "right",  "left",     "home",
+                                        "end", "insert", "delete", "pageup", "pagedown", "other"};
     char hex[8];
     std::snprintf(hex, sizeof hex, "%02x", key.byte);
+    std::string modifiers;
+    modifiers += (key.modifiers & Key::shift) != 0 ? "shift-" : "";
+    modifiers += (key.modifiers & Key::alt) != 0 ? "alt-" : "";
+    modifiers += (key.modifiers & Key::ctrl) != 0 ? "ctrl-" : "";
     switch (key.kind) {
         case Key::Kind::none:
             return "none";
         case Key::Kind::text:
             return "t:" + std::string(key.text);
-        case Key::Kind::control:
-            return "c:"s + hex;
-        case Key::Kind::alt:
-            return "a:"s + hex;
-        case Key::Kind::sequence:
-            return (key.ss3 ? "o:"s : "s:"s) + (key.alt ? "alt " : "") + hex + "/" +
-                   std::to_string(key.first) + ";" + std::to_string(key.second);
+        case Key::Kind::press:
+            if (key.name == Key::Name::character) {
+                return "c:" + modifiers + hex;
+            }
+            return "k:" + modifiers + names[static_cast<int>(key.name)];
         case Key::Kind::literal:
             return "l:"s + hex;
         case Key::Kind::cursorReport:
-            return "r:" + std::to_string(key.first) + ";" + std::to_string(key.second);
+            return "r:" + std::to_string(key.row) + ";" + std::to_string(key.column);
     }
     return "?";
 }
@@ -51,7 +56,8 @@ std::vector<std::string> keysOf(KeyReader& reader, const std::string& bytes, std
             if (key.kind != Key::Kind::none) {
                 keys.push_back(describe(key));
             }
-            if (key.kind == Key::Kind::control && key.byte == 0x16) {
+            if (key.kind == Key::Kind::press && key.name == Key::Name::character &&
+                key.byte == 0x16) {
                 reader.takeNextLiterally();
             }
         }
@@ -96,22 +102,55 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ReaderCase{"TextThenAControl", "ab\x01", 0, {"t:ab", "c:01"}},
         ReaderCase{"Utf8IsText", "\xc3\xa9\xe6\x97\xa5", 0, {"t:\xc3\xa9\xe6\x97\xa5"}},
-        ReaderCase{"Arrow", "\x1b[D", 0, {"s:44/0;0"}},
-        ReaderCase{"ModifiedArrow", "\x1b[1;5C", 0, {"s:43/1;5"}},
-        ReaderCase{"Ss3", "\x1bOd", 0, {"o:64/0;0"}},
-        ReaderCase{"AltArrowAsRxvtSendsIt", "\x1b\x1b[C", 0, {"s:alt 43/0;0"}},
+        ReaderCase{"Arrow", "\x1b[D", 0, {"k:left"}},
+        ReaderCase{"ModifiedArrow", "\x1b[1;5C", 0, {"k:ctrl-right"}},
+        ReaderCase{"Ss3", "\x1bOD", 0, {"k:left"}},
+        ReaderCase{"AltArrowAsRxvtSendsIt", "\x1b\x1b[C", 0, {"k:alt-right"}},
+        // Each terminal's forms of a key, as one key with its modifiers.
+        ReaderCase{"ArrowsInApplicationMode",
+                   "\x1bOA\x1bOB\x1bOC\x1bOD",
+                   0,
+                   {"k:up", "k:down", "k:right", "k:left"}},
+        ReaderCase{
+            "XtermModifiers",
+            "\x1b[1;2D\x1b[1;3D\x1b[1;5D\x1b[1;8D\x1b[1;9D",
+            0,
+            {"k:shift-left", "k:alt-left", "k:ctrl-left", "k:shift-alt-ctrl-left", "k:left"}},
+        ReaderCase{"HomeAndEnd",
+                   "\x1b[H\x1b[F\x1bOH\x1bOF\x1b[1;5H",
+                   0,
+                   {"k:home", "k:end", "k:home", "k:end", "k:ctrl-home"}},
+        ReaderCase{"TildeCodes",
+                   "\x1b[1~\x1b[2~\x1b[3~\x1b[4~\x1b[5~\x1b[6~\x1b[7~\x1b[8~",
+                   0,
+                   {"k:home", "k:insert", "k:delete", "k:end", "k:pageup", "k:pagedown", "k:home",
+                    "k:end"}},
+        ReaderCase{"TildeCodeWithModifiers", "\x1b[3;5~", 0, {"k:ctrl-delete"}},
+        ReaderCase{"RxvtCtrlArrows",
+                   "\x1bOa\x1bOb\x1bOc\x1bOd",
+                   0,
+                   {"k:ctrl-up", "k:ctrl-down", "k:ctrl-right", "k:ctrl-left"}},
+        ReaderCase{"RxvtModifiedEditingKeys",
+                   "\x1b[7^\x1b[3$\x1b[8@x",
+                   0,
+                   {"k:ctrl-home", "k:shift-delete", "k:shift-ctrl-end", "t:x"}},
+        ReaderCase{"RxvtAltWithAModifiedKey", "\x1b\x1bOc", 0, {"k:alt-ctrl-right"}},
+        ReaderCase{"KeysOfNoName",
+                   "\x1bOP\x1b[15~\x1b[Z\x1b[c\x1bO~\x1b[3R",
+                   0,
+                   {"k:other", "k:other", "k:other", "k:other", "k:other", "k:other"}},
         ReaderCase{"AltKey",
                    "\x1b"
                    "b",
                    0,
-                   {"a:62"}},
-        ReaderCase{"AltBackspace", "\x1b\x7f", 0, {"a:7f"}},
+                   {"c:alt-62"}},
+        ReaderCase{"AltBackspace", "\x1b\x7f", 0, {"c:alt-7f"}},
         ReaderCase{"EscThenAControlIsThatControl", "\x1b\x01", 0, {"c:01"}},
         ReaderCase{"EscThenUtf8IsText", "\x1b\xc3\xa9", 0, {"t:\xc3\xa9"}},
         ReaderCase{"SequenceCutByAControl", "\x1b[1\x01", 0, {"c:01"}},
-        ReaderCase{"IntermediateBytesMakeItUnknown", "\x1b[1 q", 0, {"s:00/0;0"}},
+        ReaderCase{"IntermediateBytesMakeItUnknown", "\x1b[1 q", 0, {"k:other"}},
         ReaderCase{
-            "ParametersBeyondTheBound", "\x1b[" + std::string(100, '1') + "~", 0, {"s:00/0;0"}},
+            "ParametersBeyondTheBound", "\x1b[" + std::string(100, '1') + "~", 0, {"k:other"}},
         ReaderCase{"LiteralAfterCtrlV",
                    "\x16\x03\x16\x1b"
                    "a",
@@ -123,10 +162,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"KeysBeforeTheReportKeepTheirOrder",
                    "ab\x1b[D\x1b[3;1Rc",
                    1,
-                   {"t:ab", "s:44/0;0", "r:3;1", "t:c"}},
+                   {"t:ab", "k:left", "r:3;1", "t:c"}},
         ReaderCase{"ASecondReport", "\x1b[3;1R\x1b[4;1R", 1, {"r:3;1", "r:4;1"}},
         ReaderCase{"ALiteralEscThenAReportNotDue", "\x16\x1b[4;6R", 0, {"c:16", "l:1b", "t:[4;6R"}},
-        ReaderCase{"NotAReportWithoutBothNumbers", "\x1b[3R", 1, {"s:52/3;0"}},
+        ReaderCase{"NotAReportWithoutBothNumbers", "\x1b[3R", 1, {"k:other"}},
         ReaderCase{"AReportDueAfterCtrlVLeavesTheLiteralForTheNextKey",
                    "\x16\x1b[4;6Rx",
                    1,

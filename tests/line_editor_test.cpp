@@ -331,6 +331,18 @@ INSTANTIATE_TEST_SUITE_P(
         KeysCase{"RxvtCtrlRight", "ab cd ef\x01\x1bOcX", "abX cd ef", 3},
         KeysCase{"RxvtAltLeft", "ab cd ef\x1b\x1b[DX", "ab cd Xef", 7},
         KeysCase{"RxvtAltRight", "ab cd ef\x01\x1b\x1b[CX", "abX cd ef", 3},
+        // Modifiers bound to nothing leave the key as it is without them.
+        KeysCase{"ShiftLeftIsLeft", "abc\x1b[1;2DX", "abXc", 3},
+        KeysCase{"MetaLeftIsLeft", "abc\x1b[1;9DX", "abXc", 3},
+        KeysCase{"CtrlAltLeftMovesByWord", "ab cd ef\x1b[1;7DX", "ab cd Xef", 7},
+        KeysCase{"CtrlHomeIsHome", "abc\x1b[1;5HX", "Xabc", 1},
+        KeysCase{"RxvtCtrlHomeIsHome", "abc\x1b[7^X", "Xabc", 1},
+        KeysCase{"CtrlDeleteDeletes", "abc\x01\x1b[3;5~", "bc", 0},
+        KeysCase{"RxvtShiftDeleteDeletes", "abc\x01\x1b[3$", "bc", 0},
+        KeysCase{"RxvtShiftInsertEndsAtItsDollar", "a\x1b[2$b", "ab", 2},
+        KeysCase{"CtrlUpRecalls", "x 1\rab\x1b[1;5A", "x 1", 3},
+        KeysCase{"RxvtCtrlUpRecalls", "x 1\rab\x1bOa", "x 1", 3},
+        KeysCase{"AltWithAControlKeyIsThatKey", "x 1\rab\x1b\x10", "x 1", 3},
         KeysCase{"ACursorReportNotAskedForIsAKeyThatDoesNothing", "a\x1b[1;2Rb", "ab", 2}),
     nameOf<KeysCase>);
 

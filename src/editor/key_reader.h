@@ -8,26 +8,45 @@
 
 #include "glyph.h"
 
-// One key as a terminal sends it.
+// One key, in one form whatever the terminal's dialect for it.
 struct Key {
     enum class Kind {
         none,          // the bytes taken were only the start of a key
         text,          // typed or pasted text: a run of bytes that are not controls
-        control,       // a control byte, which `byte` holds
-        alt,           // ESC and then `byte`: Alt with a key
-        sequence,      // CSI or SS3 ending in `byte`, with the first two numbers
-        literal,       // the byte after Ctrl-V, whatever it is
+        press,         // a key that is not text: `name`, or the character `byte`
+        literal,       // the byte after Ctrl-V, whatever it is, in `byte`
         cursorReport,  // the terminal's answer to where the cursor is: row, column
     };
+    // The keys a press can be: a character (a control byte, or an ASCII
+    // character with Alt), the keys of the cursor and editing pads, and any
+    // other key a terminal sends as a sequence (the function keys).
+    enum class Name {
+        character,
+        up,
+        down,
+        right,
+        left,
+        home,
+        end,
+        insert,
+        del,
+        pageUp,
+        pageDown,
+        other
+    };
+    // The modifiers held with a press, as bits, in the order of xterm's
+    // modifier parameter.
+    static constexpr unsigned shift = 1;
+    static constexpr unsigned alt = 2;
+    static constexpr unsigned ctrl = 4;
 
     Kind kind = Kind::none;
     std::string_view text;
+    Name name = Name::character;
     unsigned char byte = 0;
-    unsigned first = 0;
-    unsigned second = 0;
-    bool ss3 = false;
-    // ESC before a sequence: Alt with an arrow, as rxvt sends it.
-    bool alt = false;
+    unsigned modifiers = 0;
+    unsigned row = 0;
+    unsigned column = 0;
 };
 
 // Cuts the bytes a terminal sends into keys: text, control keys, Alt and a
@@ -144,7 +163,7 @@ private:
 
     static void plainByte(unsigned char byte, Key& key) {
         if (isControlByte(byte)) {
-            key.kind = Key::Kind::control;
+            key.kind = Key::Kind::press;
             key.byte = byte;
         } else {
             // Text that ends an unfinished sequence, a byte at a time.
@@ -169,7 +188,7 @@ private:
         if (byte == 'R' && isReport()) {
             state = State::plain;
             key.kind = Key::Kind::cursorReport;
-            numbers(key.first, key.second);
+            numbers(key.row, key.column);
             return;
         }
         literalEscapeAfterAll(byte, key);
@@ -190,8 +209,9 @@ private:
             return;
         }
         if (byte == 0x08 || byte == 0x7F || (!isControlByte(byte) && byte < 0x80)) {
-            key.kind = Key::Kind::alt;
+            key.kind = Key::Kind::press;
             key.byte = byte;
+            key.modifiers = Key::alt;
             return;
         }
         // A lone ESC: the key after it counts as itself.
@@ -214,31 +234,108 @@ private:
             }
             return;
         }
-        if (byte >= 0x20 && byte <= 0x2F) {
+        // rxvt ends Shift with an editing-pad key in $, elsewhere an
+        // intermediate byte.
+        const bool rxvtShift = byte == '$' && state == State::csi && parameterCount > 0;
+        if (byte >= 0x20 && byte <= 0x2F && !rxvtShift) {
             unusual = true;
             return;
         }
         const bool ss3 = state == State::ss3;
         state = State::plain;
-        if (byte < 0x40 || byte > 0x7E) {
+        if ((byte < 0x40 || byte > 0x7E) && !rxvtShift) {
             plainByte(byte, key);
             return;
         }
-        if (unusual) {
-            key.kind = Key::Kind::sequence;  // known to no one: does nothing
-            key.byte = 0;
-            return;
-        }
-        key.kind = Key::Kind::sequence;
-        key.byte = byte;
-        key.ss3 = ss3;
-        key.alt = altSequence;
-        numbers(key.first, key.second);
+        unsigned first = 0;
+        unsigned second = 0;
+        numbers(first, second);
         // Whether asked for or not, a report is never a key: the terminal
         // may answer twice, or late. The keys with the same bytes (Shift-F3
         // and F3 with other modifiers) do nothing here anyway.
-        if (byte == 'R' && !ss3 && isReport()) {
+        if (byte == 'R' && !ss3 && !unusual && isReport()) {
             key.kind = Key::Kind::cursorReport;
+            key.row = first;
+            key.column = second;
+            return;
+        }
+        key.kind = Key::Kind::press;
+        key.name = unusual ? Key::Name::other : nameOf(byte, ss3, first);
+        // xterm: 1 plus the modifiers' bits, its meta bit left out. rxvt:
+        // ESC before the sequence for Alt, SS3 and a lower-case final for
+        // Ctrl with an arrow, and $, ^ and @ in place of ~ for Shift, Ctrl
+        // and both.
+        if (second > 1) {
+            key.modifiers = (second - 1) & (Key::shift | Key::alt | Key::ctrl);
+        }
+        if (altSequence) {
+            key.modifiers |= Key::alt;
+        }
+        if (ss3 && byte >= 'a' && byte <= 'd') {
+            key.modifiers |= Key::ctrl;
+        }
+        if (!ss3 && (byte == '$' || byte == '@')) {
+            key.modifiers |= Key::shift;
+        }
+        if (!ss3 && (byte == '^' || byte == '@')) {
+            key.modifiers |= Key::ctrl;
+        }
+    }
+
+    // The key a sequence ending in `byte` names, with its first number.
+    static Key::Name nameOf(unsigned char byte, bool ss3, unsigned first) {
+        switch (byte) {
+            case 'A':
+                return Key::Name::up;
+            case 'B':
+                return Key::Name::down;
+            case 'C':
+                return Key::Name::right;
+            case 'D':
+                return Key::Name::left;
+            case 'H':
+                return Key::Name::home;
+            case 'F':
+                return Key::Name::end;
+            default:
+                break;
+        }
+        if (ss3) {
+            // rxvt's Ctrl with an arrow.
+            switch (byte) {
+                case 'a':
+                    return Key::Name::up;
+                case 'b':
+                    return Key::Name::down;
+                case 'c':
+                    return Key::Name::right;
+                case 'd':
+                    return Key::Name::left;
+                default:
+                    return Key::Name::other;
+            }
+        }
+        if (byte != '~' && byte != '$' && byte != '^' && byte != '@') {
+            return Key::Name::other;  // F1-F4 by CSI, Shift-Tab, ...
+        }
+        // The editing pad's numbers; rxvt's Home and End are 7 and 8.
+        switch (first) {
+            case 1:
+            case 7:
+                return Key::Name::home;
+            case 2:
+                return Key::Name::insert;
+            case 3:
+                return Key::Name::del;
+            case 4:
+            case 8:
+                return Key::Name::end;
+            case 5:
+                return Key::Name::pageUp;
+            case 6:
+                return Key::Name::pageDown;
+            default:
+                return Key::Name::other;  // the function keys
         }
     }
 

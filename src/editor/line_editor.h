@@ -46,8 +46,8 @@ public:
             Key key;
             taken += keys.next(input.substr(taken), key, reportExpected);
             if (key.kind == Key::Kind::cursorReport) {
-                reportRow = key.first;
-                reportColumn = key.second;
+                reportRow = key.row;
+                reportColumn = key.column;
                 event = Event::cursorReport;
             } else if (key.kind != Key::Kind::none) {
                 ++keysTaken;
@@ -168,16 +168,130 @@ private:
         return lead;
     }
 
-    Event take(const Key& key) {
-        if (prefix) {
-            prefix = false;
-            if (key.kind == Key::Kind::control && key.byte == 0x15) {  // Ctrl-X Ctrl-U
-                undo();
-                return Event::none;
+    // What a key can do.
+    enum class Action {
+        none,
+        home,
+        end,
+        left,
+        right,
+        wordLeft,
+        wordRight,
+        deleteBackward,
+        deleteForward,
+        deleteForwardOrEnd,
+        insertTab,
+        enter,
+        killToEnd,
+        killToStart,
+        killWordAfter,
+        killWordBefore,
+        killSpacedWordBefore,
+        yank,
+        undo,
+        transpose,
+        older,
+        newer,
+        search,
+        cancel,
+        clearScreen,
+        literalNext,
+        prefix,
+    };
+
+    // A key and what it does: `byte` is the character for Key::Name::character;
+    // `afterPrefix` binds the key that follows Ctrl-X.
+    struct Binding {
+        Key::Name name;
+        unsigned char byte;
+        unsigned modifiers;
+        bool afterPrefix;
+        Action action;
+    };
+
+    // The keys of a shell's emacs mode. Shift is not told apart; a key with
+    // modifiers bound to nothing does what it does without them, as Alt with
+    // a control key and Ctrl with Home do.
+    static constexpr Binding bindings[] = {
+        {Key::Name::character, 0x01, 0, false, Action::home},                // Ctrl-A
+        {Key::Name::character, 0x02, 0, false, Action::left},                // Ctrl-B
+        {Key::Name::character, 0x04, 0, false, Action::deleteForwardOrEnd},  // Ctrl-D
+        {Key::Name::character, 0x05, 0, false, Action::end},                 // Ctrl-E
+        {Key::Name::character, 0x06, 0, false, Action::right},               // Ctrl-F
+        {Key::Name::character, 0x07, 0, false, Action::cancel},              // Ctrl-G
+        {Key::Name::character, 0x08, 0, false, Action::deleteBackward},      // Ctrl-H
+        {Key::Name::character, '\t', 0, false, Action::insertTab},
+        {Key::Name::character, '\n', 0, false, Action::enter},
+        {Key::Name::character, 0x0B, 0, false, Action::killToEnd},    // Ctrl-K
+        {Key::Name::character, 0x0C, 0, false, Action::clearScreen},  // Ctrl-L
+        {Key::Name::character, '\r', 0, false, Action::enter},
+        {Key::Name::character, 0x0E, 0, false, Action::newer},                 // Ctrl-N
+        {Key::Name::character, 0x10, 0, false, Action::older},                 // Ctrl-P
+        {Key::Name::character, 0x12, 0, false, Action::search},                // Ctrl-R
+        {Key::Name::character, 0x14, 0, false, Action::transpose},             // Ctrl-T
+        {Key::Name::character, 0x15, 0, false, Action::killToStart},           // Ctrl-U
+        {Key::Name::character, 0x15, 0, true, Action::undo},                   // Ctrl-X Ctrl-U
+        {Key::Name::character, 0x16, 0, false, Action::literalNext},           // Ctrl-V
+        {Key::Name::character, 0x17, 0, false, Action::killSpacedWordBefore},  // Ctrl-W
+        {Key::Name::character, 0x18, 0, false, Action::prefix},                // Ctrl-X
+        {Key::Name::character, 0x19, 0, false, Action::yank},                  // Ctrl-Y
+        {Key::Name::character, 0x1F, 0, false, Action::undo},                  // Ctrl-_
+        {Key::Name::character, 0x7F, 0, false, Action::deleteBackward},        // Backspace
+        {Key::Name::character, 'b', Key::alt, false, Action::wordLeft},
+        {Key::Name::character, 'B', Key::alt, false, Action::wordLeft},
+        {Key::Name::character, 'f', Key::alt, false, Action::wordRight},
+        {Key::Name::character, 'F', Key::alt, false, Action::wordRight},
+        {Key::Name::character, 'd', Key::alt, false, Action::killWordAfter},
+        {Key::Name::character, 'D', Key::alt, false, Action::killWordAfter},
+        {Key::Name::character, 0x08, Key::alt, false, Action::killWordBefore},
+        {Key::Name::character, 0x7F, Key::alt, false, Action::killWordBefore},  // Alt-Backspace
+        {Key::Name::up, 0, 0, false, Action::older},
+        {Key::Name::down, 0, 0, false, Action::newer},
+        {Key::Name::left, 0, 0, false, Action::left},
+        {Key::Name::right, 0, 0, false, Action::right},
+        {Key::Name::left, 0, Key::ctrl, false, Action::wordLeft},
+        {Key::Name::right, 0, Key::ctrl, false, Action::wordRight},
+        {Key::Name::left, 0, Key::alt, false, Action::wordLeft},
+        {Key::Name::right, 0, Key::alt, false, Action::wordRight},
+        {Key::Name::left, 0, Key::ctrl | Key::alt, false, Action::wordLeft},
+        {Key::Name::right, 0, Key::ctrl | Key::alt, false, Action::wordRight},
+        {Key::Name::home, 0, 0, false, Action::home},
+        {Key::Name::end, 0, 0, false, Action::end},
+        {Key::Name::del, 0, 0, false, Action::deleteForward},
+    };
+
+    static Action boundTo(const Key& key, unsigned modifiers, bool afterPrefix) {
+        for (const Binding& binding : bindings) {
+            if (binding.name == key.name && binding.modifiers == modifiers &&
+                binding.afterPrefix == afterPrefix &&
+                (key.name != Key::Name::character || binding.byte == key.byte)) {
+                return binding.action;
             }
         }
+        return Action::none;
+    }
+
+    // What a press does: the key after Ctrl-X as bound after it, if it is;
+    // then as bound with its modifiers, then without them.
+    static Action actionOf(const Key& key, bool afterPrefix) {
+        const unsigned modifiers = key.modifiers & ~Key::shift;
+        Action action = afterPrefix ? boundTo(key, modifiers, true) : Action::none;
+        if (action == Action::none) {
+            action = boundTo(key, modifiers, false);
+        }
+        if (action == Action::none && modifiers != 0) {
+            action = boundTo(key, 0, false);
+        }
+        return action;
+    }
+
+    Event take(const Key& key) {
+        const bool afterPrefix = prefix;
+        prefix = false;
+        const Action action =
+            key.kind == Key::Kind::press ? actionOf(key, afterPrefix) : Action::none;
         if (search.active()) {
-            if (searchKey(key)) {
+            if (searchKey(key, action)) {
                 return Event::none;
             }
             leaveSearch();
@@ -189,14 +303,8 @@ private:
             case Key::Kind::literal:
                 edit.insert(std::string_view(reinterpret_cast<const char*>(&key.byte), 1));
                 return Event::none;
-            case Key::Kind::control:
-                return control(key.byte);
-            case Key::Kind::alt:
-                alt(key.byte);
-                return Event::none;
-            case Key::Kind::sequence:
-                sequence(key);
-                return Event::none;
+            case Key::Kind::press:
+                return perform(action);
             case Key::Kind::none:
             case Key::Kind::cursorReport:
                 break;
@@ -205,23 +313,22 @@ private:
     }
 
     // The keys that search; false for a key that leaves the search.
-    bool searchKey(const Key& key) {
+    bool searchKey(const Key& key, Action action) {
         if (key.kind == Key::Kind::text) {
             search.type(history, key.text);
             return true;
         }
-        if (key.kind != Key::Kind::control) {
+        if (key.kind != Key::Kind::press) {
             return false;
         }
-        switch (key.byte) {
-            case 0x12:  // Ctrl-R
+        switch (action) {
+            case Action::search:
                 search.again(history);
                 return true;
-            case 0x07:  // Ctrl-G: back to the line before the search
+            case Action::cancel:  // back to the line before the search
                 search.stop();
                 return true;
-            case 0x08:
-            case 0x7F:
+            case Action::deleteBackward:
                 search.shorten(history);
                 return true;
             default:
@@ -269,150 +376,91 @@ private:
         return Event::entered;
     }
 
-    Event control(unsigned char byte) {
-        switch (byte) {
-            case 0x01:  // Ctrl-A
+    Event perform(Action action) {
+        switch (action) {
+            case Action::none:
+            case Action::cancel:  // outside a search, nothing to cancel
+                break;
+            case Action::home:
                 edit.home();
                 break;
-            case 0x02:  // Ctrl-B
+            case Action::end:
+                edit.end();
+                break;
+            case Action::left:
                 edit.left();
                 break;
-            case 0x04:  // Ctrl-D
+            case Action::right:
+                edit.right();
+                break;
+            case Action::wordLeft:
+                edit.wordLeft();
+                break;
+            case Action::wordRight:
+                edit.wordRight();
+                break;
+            case Action::deleteBackward:
+                edit.deleteBackward();
+                break;
+            case Action::deleteForward:
+                edit.deleteForward();
+                break;
+            case Action::deleteForwardOrEnd:
                 if (edit.line().empty()) {
                     return Event::endOfInput;
                 }
                 edit.deleteForward();
                 break;
-            case 0x05:  // Ctrl-E
-                edit.end();
-                break;
-            case 0x06:  // Ctrl-F
-                edit.right();
-                break;
-            case 0x08:  // Ctrl-H
-            case 0x7F:  // Backspace
-                edit.deleteBackward();
-                break;
-            case '\t':
+            case Action::insertTab:
                 edit.insert("\t");
                 break;
-            case '\n':
-            case '\r':
+            case Action::enter:
                 return enter();
-            case 0x0B:  // Ctrl-K
+            case Action::killToEnd:
                 edit.killToEnd();
                 break;
-            case 0x0C:  // Ctrl-L
-                return Event::clearScreen;
-            case 0x0E:  // Ctrl-N
-                newer();
-                break;
-            case 0x10:  // Ctrl-P
-                older();
-                break;
-            case 0x12:  // Ctrl-R
-                search.start(history);
-                break;
-            case 0x14:  // Ctrl-T
-                edit.transpose();
-                break;
-            case 0x15:  // Ctrl-U
+            case Action::killToStart:
                 edit.killToStart();
                 break;
-            case 0x16:  // Ctrl-V
-                keys.takeNextLiterally();
+            case Action::killWordAfter:
+                edit.killWordAfter();
                 break;
-            case 0x17:  // Ctrl-W
+            case Action::killWordBefore:
+                edit.killWordBefore();
+                break;
+            case Action::killSpacedWordBefore:
                 edit.killSpacedWordBefore();
                 break;
-            case 0x18:  // Ctrl-X, with a key to come
-                prefix = true;
-                break;
-            case 0x19:  // Ctrl-Y
+            case Action::yank:
                 if (!edit.yank()) {
                     bell = true;
                 }
                 break;
-            case 0x1F:  // Ctrl-_
+            case Action::undo:
                 undo();
                 break;
-            default:
-                break;  // a control key that does nothing here
+            case Action::transpose:
+                edit.transpose();
+                break;
+            case Action::older:
+                older();
+                break;
+            case Action::newer:
+                newer();
+                break;
+            case Action::search:
+                search.start(history);
+                break;
+            case Action::clearScreen:
+                return Event::clearScreen;
+            case Action::literalNext:
+                keys.takeNextLiterally();
+                break;
+            case Action::prefix:
+                prefix = true;
+                break;
         }
         return Event::none;
-    }
-
-    void alt(unsigned char byte) {
-        switch (byte) {
-            case 'b':
-            case 'B':
-                edit.wordLeft();
-                break;
-            case 'f':
-            case 'F':
-                edit.wordRight();
-                break;
-            case 'd':
-            case 'D':
-                edit.killWordAfter();
-                break;
-            case 0x08:
-            case 0x7F:  // Alt-Backspace
-                edit.killWordBefore();
-                break;
-            default:
-                break;  // Alt with another key does nothing.
-        }
-    }
-
-    void sequence(const Key& key) {
-        // xterm's modifier parameter is 1 plus bits for Shift, Alt and Ctrl;
-        // rxvt sends Ctrl-arrows as ESC O c and ESC O d, Alt-arrows with an
-        // ESC before them.
-        const bool byWord = key.alt || (key.second > 1 && ((key.second - 1) & 6) != 0) ||
-                            (key.ss3 && (key.byte == 'c' || key.byte == 'd'));
-        switch (key.byte) {
-            case 'A':
-                older();
-                return;
-            case 'B':
-                newer();
-                return;
-            case 'C':
-            case 'c':
-                if (key.byte == 'c' && !key.ss3) {
-                    return;
-                }
-                byWord ? edit.wordRight() : edit.right();
-                return;
-            case 'D':
-            case 'd':
-                if (key.byte == 'd' && !key.ss3) {
-                    return;
-                }
-                byWord ? edit.wordLeft() : edit.left();
-                return;
-            case 'H':
-                edit.home();
-                return;
-            case 'F':
-                edit.end();
-                return;
-            case '~':
-                if (key.ss3) {
-                    return;
-                }
-                if (key.first == 1 || key.first == 7) {
-                    edit.home();
-                } else if (key.first == 4 || key.first == 8) {
-                    edit.end();
-                } else if (key.first == 3) {
-                    edit.deleteForward();
-                }
-                return;
-            default:
-                return;  // F1-F12, Insert, PageUp, PageDown, Shift-Tab, ...
-        }
     }
 };
 
