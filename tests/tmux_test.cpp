@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -195,12 +196,10 @@ TEST(TmuxTest, ResizesOnTheTopRowLeaveNoCopyInTheScrollback) {
                         "key?", "key? hello12345"};
     Rows shown;
     const auto isClean = [&](const Rows& /*window*/) {
+        const Rows all = session.rowsWithHistory();
         shown.clear();
-        for (const std::string& row : session.rowsWithHistory()) {
-            if (!row.empty()) {
-                shown.push_back(row);
-            }
-        }
+        std::copy_if(all.begin(), all.end(), std::back_inserter(shown),
+                     [](const std::string& row) { return !row.empty(); });
         return shown == clean;
     };
     EXPECT_TRUE(session.waitFor(isClean, kPatience)) << testing::PrintToString(shown);

@@ -1,14 +1,10 @@
 #ifndef SYMTAB_HISTORY_H
 #define SYMTAB_HISTORY_H
 
-#include <algorithm>
 #include <cstddef>
 #include <deque>
 #include <string>
 #include <string_view>
-
-#include "glyph.h"
-#include "white_space.h"
 
 // The lines entered that held a word, oldest first, and which of them is
 // shown in place of the line being written, which is kept meanwhile as the
@@ -21,22 +17,9 @@ public:
     static constexpr std::size_t byteLimit = std::size_t{64} << 20;
 
     // A new line is being written: nothing recalled.
-    void startLine() {
-        shown = lines.size();
-        draft.clear();
-    }
+    void startLine();
 
-    void add(const std::string& line) {
-        if (std::all_of(line.begin(), line.end(), isWordSpace) || line.size() > byteLimit) {
-            return;
-        }
-        while (lines.size() == entryLimit || (!lines.empty() && bytes + line.size() > byteLimit)) {
-            bytes -= lines.front().size();
-            lines.pop_front();
-        }
-        lines.push_back(line);
-        bytes += line.size();
-    }
+    void add(const std::string& line);
 
     const std::deque<std::string>& entries() const { return lines; }
 
@@ -44,37 +27,14 @@ public:
     std::size_t shownEntry() const { return shown; }
 
     // Shows `entry` in place of `current`; returns the line to show then.
-    const std::string& show(std::size_t entry, const std::string& current) {
-        if (shown == lines.size()) {
-            draft = current;
-        }
-        shown = std::min(entry, lines.size());
-        return shown == lines.size() ? draft : lines[shown];
-    }
+    const std::string& show(std::size_t entry, const std::string& current);
 
     bool hasOlder() const { return shown > 0; }
     bool hasNewer() const { return shown < lines.size(); }
 
     // The newest place before `pos` in entry `entry`, or in an older entry,
     // that holds `text`; false when there is none.
-    bool findBefore(std::string_view text, std::size_t& entry, std::size_t& pos) const {
-        if (entry < lines.size() && pos > 0) {
-            const std::size_t at = lines[entry].rfind(text, pos - 1);
-            if (at != std::string::npos) {
-                pos = at;
-                return true;
-            }
-        }
-        for (std::size_t older = std::min(entry, lines.size()); older-- > 0;) {
-            const std::size_t at = lines[older].rfind(text);
-            if (at != std::string::npos) {
-                entry = older;
-                pos = at;
-                return true;
-            }
-        }
-        return false;
-    }
+    bool findBefore(std::string_view text, std::size_t& entry, std::size_t& pos) const;
 
 private:
     std::deque<std::string> lines;
@@ -99,45 +59,19 @@ public:
     std::size_t place() const { return at; }
 
     // Searches from the entry shown back.
-    void start(const History& history) {
-        searching = true;
-        failed = false;
-        hasMatch = false;
-        text.clear();
-        startEntry = history.shownEntry();
-    }
+    void start(const History& history);
 
     void stop() { searching = false; }
 
     // The query grows; the place found may still hold it.
-    void type(const History& history, std::string_view bytes) {
-        const std::size_t room = queryLimit - text.size();
-        text.append(bytes.substr(0, std::min(room, bytes.size())));
-        look(history, hasMatch ? found : startEntry, hasMatch ? at + 1 : 0);
-    }
+    void type(const History& history, std::string_view bytes);
 
     // Ctrl-R again: the next earlier place, in the line found, then older.
-    void again(const History& history) {
-        if (text.empty() || !hasMatch) {
-            return;
-        }
-        look(history, found, at);
-    }
+    void again(const History& history);
 
     // Backspace: a shorter query, looked for afresh; at none, the line found
     // stays.
-    void shorten(const History& history) {
-        if (text.empty()) {
-            return;
-        }
-        text.erase(glyphBefore(text, text.size(), utf8));
-        failed = false;
-        if (text.empty()) {
-            return;
-        }
-        hasMatch = false;
-        look(history, startEntry, 0);
-    }
+    void shorten(const History& history);
 
 private:
     bool utf8;
@@ -150,16 +84,7 @@ private:
     std::size_t at = 0;
 
     // Where nothing is found, the search fails and what it showed stays.
-    void look(const History& history, std::size_t from, std::size_t before) {
-        if (history.findBefore(text, from, before)) {
-            failed = false;
-            hasMatch = true;
-            found = from;
-            at = before;
-        } else {
-            failed = true;
-        }
-    }
+    void look(const History& history, std::size_t from, std::size_t before);
 };
 
 #endif

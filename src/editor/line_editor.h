@@ -25,13 +25,7 @@ public:
     explicit LineEditor(bool utf8 = true) : edit(utf8), search(utf8), drawing(utf8), utf8(utf8) {}
 
     // Starts a new, empty line at the newest end of the history.
-    void begin() {
-        edit.reset();
-        history.startLine();
-        search.stop();
-        drawing.reset();
-        prefix = false;
-    }
+    void begin();
 
     // Takes keys from input until a line is entered, the input ends, the
     // screen is to be cleared or a cursor report has come, which event tells;
@@ -39,36 +33,12 @@ public:
     // earlier input were taken. The rest of input belongs to what comes next.
     // reportExpected: the terminal has been asked where the cursor is, and
     // its answer may come next.
-    std::size_t feed(std::string_view input, Event& event, bool reportExpected = false) {
-        event = Event::none;
-        std::size_t taken = 0;
-        while ((taken < input.size() || keys.hasHeldBytes()) && event == Event::none) {
-            Key key;
-            taken += keys.next(input.substr(taken), key, reportExpected);
-            if (key.kind == Key::Kind::cursorReport) {
-                reportRow = key.row;
-                reportColumn = key.column;
-                event = Event::cursorReport;
-            } else if (key.kind != Key::Kind::none) {
-                ++keysTaken;
-                edit.beginKey();
-                event = take(key);
-            }
-        }
-        return taken;
-    }
+    std::size_t feed(std::string_view input, Event& event, bool reportExpected = false);
 
     // The line as it stands (while searching, the line found), and the
     // cursor's place in it, in bytes.
-    const std::string& line() const {
-        return search.active() && search.matched() ? history.entries()[search.entry()]
-                                                   : edit.line();
-    }
-    std::size_t cursor() const {
-        return search.active() && search.matched()
-                   ? clusterBoundaryFrom(line(), search.place(), utf8)
-                   : edit.cursor();
-    }
+    const std::string& line() const;
+    std::size_t cursor() const;
 
     // The line entered, which the editor then no longer holds.
     std::string takeLine() { return edit.take(); }
@@ -90,11 +60,7 @@ public:
 
     // A key refused, such as a yank that would make the line too long, since
     // this was last asked: the terminal's bell should ring.
-    bool takeBell() {
-        const bool ring = bell;
-        bell = false;
-        return ring;
-    }
+    bool takeBell();
 
     // The terminal's answer to where the cursor is, which came as
     // Event::cursorReport: row and column from 1.
@@ -105,21 +71,7 @@ public:
     // `lead` (the text the row already showed before the prompt was answered)
     // followed by the line, with the cursor in place. Only what differs from
     // what the row was last drawn with is written, while that is known.
-    Drawing draw(std::string_view lead, std::size_t width) {
-        if (!search.active()) {
-            return drawing.draw(lead, {edit.line(), edit.cursor()}, width);
-        }
-        std::string searchLead(lead);
-        searchLead += search.failing() ? "(failed reverse-i-search)`" : "(reverse-i-search)`";
-        searchLead += search.query();
-        searchLead += "': ";
-        if (drawing.fits(searchLead, line(), width)) {
-            return drawing.draw(searchLead, {line(), cursor()}, width);
-        }
-        // Where the row cannot hold it all, a shorter lead stays in sight as
-        // the line found scrolls, so that the search still shows.
-        return drawing.draw(shortSearchLead(width), {line(), cursor()}, width, true);
-    }
+    Drawing draw(std::string_view lead, std::size_t width);
 
     // The row's cells are not known: the next drawing draws it whole.
     void forgetRow() { drawing.forget(); }
@@ -143,30 +95,7 @@ private:
 
     // "(search)`" and as much of the query's end as leaves some of the
     // row for the line found.
-    std::string shortSearchLead(std::size_t width) const {
-        const std::size_t columns = RowDrawing::columnsOf(width);
-        const std::string_view opening = search.failing() ? "(failed)`" : "(search)`";
-        const std::string_view closing = "': ";
-        const std::size_t room = columns > 7 ? columns - 7 : 0;
-        const std::string_view query = search.query();
-        std::size_t cells = opening.size() + closing.size();
-        std::size_t start = query.size();
-        // Bounded by the row, even for characters of no width.
-        for (std::size_t steps = 0; start > 0 && steps < 2 * columns + 8; ++steps) {
-            const std::size_t before = glyphBefore(query, start, utf8);
-            const std::size_t more = glyphAt(query, before, utf8).cells;
-            if (cells + more > room) {
-                break;
-            }
-            cells += more;
-            start = before;
-        }
-        start = clusterBoundaryFrom(query, start, utf8);
-        std::string lead(opening);
-        lead += query.substr(start);
-        lead += closing;
-        return lead;
-    }
+    std::string shortSearchLead(std::size_t width) const;
 
     // What a key can do.
     enum class Action {
@@ -209,259 +138,34 @@ private:
         Action action;
     };
 
-    // The keys of a shell's emacs mode. Shift is not told apart; a key with
-    // modifiers bound to nothing does what it does without them, as Alt with
-    // a control key and Ctrl with Home do.
-    static constexpr Binding bindings[] = {
-        {Key::Name::character, 0x01, 0, false, Action::home},                // Ctrl-A
-        {Key::Name::character, 0x02, 0, false, Action::left},                // Ctrl-B
-        {Key::Name::character, 0x04, 0, false, Action::deleteForwardOrEnd},  // Ctrl-D
-        {Key::Name::character, 0x05, 0, false, Action::end},                 // Ctrl-E
-        {Key::Name::character, 0x06, 0, false, Action::right},               // Ctrl-F
-        {Key::Name::character, 0x07, 0, false, Action::cancel},              // Ctrl-G
-        {Key::Name::character, 0x08, 0, false, Action::deleteBackward},      // Ctrl-H
-        {Key::Name::character, '\t', 0, false, Action::insertTab},
-        {Key::Name::character, '\n', 0, false, Action::enter},
-        {Key::Name::character, 0x0B, 0, false, Action::killToEnd},    // Ctrl-K
-        {Key::Name::character, 0x0C, 0, false, Action::clearScreen},  // Ctrl-L
-        {Key::Name::character, '\r', 0, false, Action::enter},
-        {Key::Name::character, 0x0E, 0, false, Action::newer},                 // Ctrl-N
-        {Key::Name::character, 0x10, 0, false, Action::older},                 // Ctrl-P
-        {Key::Name::character, 0x12, 0, false, Action::search},                // Ctrl-R
-        {Key::Name::character, 0x14, 0, false, Action::transpose},             // Ctrl-T
-        {Key::Name::character, 0x15, 0, false, Action::killToStart},           // Ctrl-U
-        {Key::Name::character, 0x15, 0, true, Action::undo},                   // Ctrl-X Ctrl-U
-        {Key::Name::character, 0x16, 0, false, Action::literalNext},           // Ctrl-V
-        {Key::Name::character, 0x17, 0, false, Action::killSpacedWordBefore},  // Ctrl-W
-        {Key::Name::character, 0x18, 0, false, Action::prefix},                // Ctrl-X
-        {Key::Name::character, 0x19, 0, false, Action::yank},                  // Ctrl-Y
-        {Key::Name::character, 0x1F, 0, false, Action::undo},                  // Ctrl-_
-        {Key::Name::character, 0x7F, 0, false, Action::deleteBackward},        // Backspace
-        {Key::Name::character, 'b', Key::alt, false, Action::wordLeft},
-        {Key::Name::character, 'B', Key::alt, false, Action::wordLeft},
-        {Key::Name::character, 'f', Key::alt, false, Action::wordRight},
-        {Key::Name::character, 'F', Key::alt, false, Action::wordRight},
-        {Key::Name::character, 'd', Key::alt, false, Action::killWordAfter},
-        {Key::Name::character, 'D', Key::alt, false, Action::killWordAfter},
-        {Key::Name::character, 0x08, Key::alt, false, Action::killWordBefore},
-        {Key::Name::character, 0x7F, Key::alt, false, Action::killWordBefore},  // Alt-Backspace
-        {Key::Name::up, 0, 0, false, Action::older},
-        {Key::Name::down, 0, 0, false, Action::newer},
-        {Key::Name::left, 0, 0, false, Action::left},
-        {Key::Name::right, 0, 0, false, Action::right},
-        {Key::Name::left, 0, Key::ctrl, false, Action::wordLeft},
-        {Key::Name::right, 0, Key::ctrl, false, Action::wordRight},
-        {Key::Name::left, 0, Key::alt, false, Action::wordLeft},
-        {Key::Name::right, 0, Key::alt, false, Action::wordRight},
-        {Key::Name::left, 0, Key::ctrl | Key::alt, false, Action::wordLeft},
-        {Key::Name::right, 0, Key::ctrl | Key::alt, false, Action::wordRight},
-        {Key::Name::home, 0, 0, false, Action::home},
-        {Key::Name::end, 0, 0, false, Action::end},
-        {Key::Name::del, 0, 0, false, Action::deleteForward},
-    };
+    // The keys of a shell's emacs mode.
+    static const Binding bindings[];
 
-    static Action boundTo(const Key& key, unsigned modifiers, bool afterPrefix) {
-        for (const Binding& binding : bindings) {
-            if (binding.name == key.name && binding.modifiers == modifiers &&
-                binding.afterPrefix == afterPrefix &&
-                (key.name != Key::Name::character || binding.byte == key.byte)) {
-                return binding.action;
-            }
-        }
-        return Action::none;
-    }
+    static Action boundTo(const Key& key, unsigned modifiers, bool afterPrefix);
 
     // What a press does: the key after Ctrl-X as bound after it, if it is;
     // then as bound with its modifiers, then without them.
-    static Action actionOf(const Key& key, bool afterPrefix) {
-        const unsigned modifiers = key.modifiers & ~Key::shift;
-        Action action = afterPrefix ? boundTo(key, modifiers, true) : Action::none;
-        if (action == Action::none) {
-            action = boundTo(key, modifiers, false);
-        }
-        if (action == Action::none && modifiers != 0) {
-            action = boundTo(key, 0, false);
-        }
-        return action;
-    }
+    static Action actionOf(const Key& key, bool afterPrefix);
 
-    Event take(const Key& key) {
-        const bool afterPrefix = prefix;
-        prefix = false;
-        const Action action =
-            key.kind == Key::Kind::press ? actionOf(key, afterPrefix) : Action::none;
-        if (search.active()) {
-            if (searchKey(key, action)) {
-                return Event::none;
-            }
-            leaveSearch();
-        }
-        switch (key.kind) {
-            case Key::Kind::text:
-                edit.insert(key.text);
-                return Event::none;
-            case Key::Kind::literal:
-                edit.insert(std::string_view(reinterpret_cast<const char*>(&key.byte), 1));
-                return Event::none;
-            case Key::Kind::press:
-                return perform(action);
-            case Key::Kind::none:
-            case Key::Kind::cursorReport:
-                break;
-        }
-        return Event::none;
-    }
+    Event take(const Key& key);
 
     // The keys that search; false for a key that leaves the search.
-    bool searchKey(const Key& key, Action action) {
-        if (key.kind == Key::Kind::text) {
-            search.type(history, key.text);
-            return true;
-        }
-        if (key.kind != Key::Kind::press) {
-            return false;
-        }
-        switch (action) {
-            case Action::search:
-                search.again(history);
-                return true;
-            case Action::cancel:  // back to the line before the search
-                search.stop();
-                return true;
-            case Action::deleteBackward:
-                search.shorten(history);
-                return true;
-            default:
-                return false;
-        }
-    }
+    bool searchKey(const Key& key, Action action);
 
     // Leaves the search with the line found, as if it had been recalled.
-    void leaveSearch() {
-        search.stop();
-        if (search.matched()) {
-            // The cursor settles on a step's start as the line is put in.
-            edit.replace(history.show(search.entry(), edit.line()), search.place());
-        }
-    }
+    void leaveSearch();
 
-    void recall(std::size_t entry) {
-        // A copy: editing a recalled line leaves the line kept as it was.
-        std::string shown = history.show(entry, edit.line());
-        const std::size_t end = shown.size();
-        edit.replace(std::move(shown), end);
-    }
+    void recall(std::size_t entry);
 
-    void older() {
-        if (history.hasOlder()) {
-            recall(history.shownEntry() - 1);
-        }
-    }
+    void older();
 
-    void newer() {
-        if (history.hasNewer()) {
-            recall(history.shownEntry() + 1);
-        }
-    }
+    void newer();
 
-    void undo() {
-        if (!edit.undo()) {
-            bell = true;
-        }
-    }
+    void undo();
 
-    Event enter() {
-        edit.end();
-        history.add(edit.line());
-        return Event::entered;
-    }
+    Event enter();
 
-    Event perform(Action action) {
-        switch (action) {
-            case Action::none:
-            case Action::cancel:  // outside a search, nothing to cancel
-                break;
-            case Action::home:
-                edit.home();
-                break;
-            case Action::end:
-                edit.end();
-                break;
-            case Action::left:
-                edit.left();
-                break;
-            case Action::right:
-                edit.right();
-                break;
-            case Action::wordLeft:
-                edit.wordLeft();
-                break;
-            case Action::wordRight:
-                edit.wordRight();
-                break;
-            case Action::deleteBackward:
-                edit.deleteBackward();
-                break;
-            case Action::deleteForward:
-                edit.deleteForward();
-                break;
-            case Action::deleteForwardOrEnd:
-                if (edit.line().empty()) {
-                    return Event::endOfInput;
-                }
-                edit.deleteForward();
-                break;
-            case Action::insertTab:
-                edit.insert("\t");
-                break;
-            case Action::enter:
-                return enter();
-            case Action::killToEnd:
-                edit.killToEnd();
-                break;
-            case Action::killToStart:
-                edit.killToStart();
-                break;
-            case Action::killWordAfter:
-                edit.killWordAfter();
-                break;
-            case Action::killWordBefore:
-                edit.killWordBefore();
-                break;
-            case Action::killSpacedWordBefore:
-                edit.killSpacedWordBefore();
-                break;
-            case Action::yank:
-                if (!edit.yank()) {
-                    bell = true;
-                }
-                break;
-            case Action::undo:
-                undo();
-                break;
-            case Action::transpose:
-                edit.transpose();
-                break;
-            case Action::older:
-                older();
-                break;
-            case Action::newer:
-                newer();
-                break;
-            case Action::search:
-                search.start(history);
-                break;
-            case Action::clearScreen:
-                return Event::clearScreen;
-            case Action::literalNext:
-                keys.takeNextLiterally();
-                break;
-            case Action::prefix:
-                prefix = true;
-                break;
-        }
-        return Event::none;
-    }
+    Event perform(Action action);
 };
 
 #endif

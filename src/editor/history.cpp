@@ -1,0 +1,95 @@
+#include "history.h"
+
+#include <algorithm>
+
+#include "glyph.h"
+#include "white_space.h"
+
+void History::startLine() {
+    shown = lines.size();
+    draft.clear();
+}
+
+void History::add(const std::string& line) {
+    if (std::all_of(line.begin(), line.end(), isWordSpace) || line.size() > byteLimit) {
+        return;
+    }
+    while (lines.size() == entryLimit || (!lines.empty() && bytes + line.size() > byteLimit)) {
+        bytes -= lines.front().size();
+        lines.pop_front();
+    }
+    lines.push_back(line);
+    bytes += line.size();
+}
+
+const std::string& History::show(std::size_t entry, const std::string& current) {
+    if (shown == lines.size()) {
+        draft = current;
+    }
+    shown = std::min(entry, lines.size());
+    return shown == lines.size() ? draft : lines[shown];
+}
+
+bool History::findBefore(std::string_view text, std::size_t& entry, std::size_t& pos) const {
+    if (entry < lines.size() && pos > 0) {
+        const std::size_t at = lines[entry].rfind(text, pos - 1);
+        if (at != std::string::npos) {
+            pos = at;
+            return true;
+        }
+    }
+    for (std::size_t older = std::min(entry, lines.size()); older-- > 0;) {
+        const std::size_t at = lines[older].rfind(text);
+        if (at != std::string::npos) {
+            entry = older;
+            pos = at;
+            return true;
+        }
+    }
+    return false;
+}
+
+void ReverseSearch::start(const History& history) {
+    searching = true;
+    failed = false;
+    hasMatch = false;
+    text.clear();
+    startEntry = history.shownEntry();
+}
+
+void ReverseSearch::type(const History& history, std::string_view bytes) {
+    const std::size_t room = queryLimit - text.size();
+    text.append(bytes.substr(0, std::min(room, bytes.size())));
+    look(history, hasMatch ? found : startEntry, hasMatch ? at + 1 : 0);
+}
+
+void ReverseSearch::again(const History& history) {
+    if (text.empty() || !hasMatch) {
+        return;
+    }
+    look(history, found, at);
+}
+
+void ReverseSearch::shorten(const History& history) {
+    if (text.empty()) {
+        return;
+    }
+    text.erase(glyphBefore(text, text.size(), utf8));
+    failed = false;
+    if (text.empty()) {
+        return;
+    }
+    hasMatch = false;
+    look(history, startEntry, 0);
+}
+
+void ReverseSearch::look(const History& history, std::size_t from, std::size_t before) {
+    if (history.findBefore(text, from, before)) {
+        failed = false;
+        hasMatch = true;
+        found = from;
+        at = before;
+    } else {
+        failed = true;
+    }
+}
