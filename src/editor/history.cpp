@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "glyph.h"
+#include "last_match.h"
 #include "white_space.h"
 
 void History::startLine() {
@@ -31,15 +32,18 @@ const std::string& History::show(std::size_t entry, const std::string& current) 
 }
 
 bool History::findBefore(std::string_view text, std::size_t& entry, std::size_t& pos) const {
+    const LastMatch match(text);
     if (entry < lines.size() && pos > 0) {
-        const std::size_t at = lines[entry].rfind(text, pos - 1);
+        // A match that starts before pos may end after it.
+        const std::size_t end = std::min(lines[entry].size(), pos - 1 + text.size());
+        const std::size_t at = match.in(lines[entry], end);
         if (at != std::string::npos) {
             pos = at;
             return true;
         }
     }
     for (std::size_t older = std::min(entry, lines.size()); older-- > 0;) {
-        const std::size_t at = lines[older].rfind(text);
+        const std::size_t at = match.in(lines[older], lines[older].size());
         if (at != std::string::npos) {
             entry = older;
             pos = at;
@@ -60,6 +64,11 @@ void ReverseSearch::start(const History& history) {
 void ReverseSearch::type(const History& history, std::string_view bytes) {
     const std::size_t room = queryLimit - text.size();
     text.append(bytes.substr(0, std::min(room, bytes.size())));
+    // Every match of the longer query would start a match of the one that
+    // failed.
+    if (failed) {
+        return;
+    }
     look(history, hasMatch ? found : startEntry, hasMatch ? at + 1 : 0);
 }
 
