@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <clocale>
 #include <cstddef>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -88,5 +89,76 @@ TEST(GlyphTest, EachGlyphIsShownVisiblyInItsCells) {
         EXPECT_EQ(glyph.cells, shownCase.cells) << testing::PrintToString(shownCase.bytes);
     }
 }
+
+}  // namespace
+
+namespace {
+
+const std::string kMark = "\xcc\x81";  // U+0301, a combining acute accent
+
+std::string marks(std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        text += kMark;
+    }
+    return text;
+}
+
+// Where the steps of the cursor start, walked from the front, then the end.
+std::vector<std::size_t> stepsFromTheFront(const std::string& text) {
+    std::vector<std::size_t> steps;
+    for (std::size_t pos = 0; pos < text.size(); pos = clusterEnd(text, pos, true)) {
+        steps.push_back(pos);
+    }
+    steps.push_back(text.size());
+    return steps;
+}
+
+struct StepCase {
+    // cppcheck-suppress unusedStructMember ; read by the name printer
+    std::string name;
+    std::string text;
+    std::vector<std::size_t> steps;  // their starts in bytes, then the end
+};
+
+std::ostream& operator<<(std::ostream& os, const StepCase& testCase) { return os << testCase.name; }
+
+class StepTest : public testing::TestWithParam<StepCase> {};
+
+// The front, the back and single places agree on the steps, which hold a
+// glyph and at most 30 marks: no key walks further.
+TEST_P(StepTest, HoldAGlyphAndAtMost30Marks) {
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    const StepCase& testCase = GetParam();
+    const std::string& text = testCase.text;
+    EXPECT_EQ(stepsFromTheFront(text), testCase.steps);
+    std::vector<std::size_t> fromTheBack = {text.size()};
+    for (std::size_t pos = text.size(); pos > 0;) {
+        pos = clusterStart(text, pos, true);
+        fromTheBack.insert(fromTheBack.begin(), pos);
+    }
+    EXPECT_EQ(fromTheBack, testCase.steps);
+    std::vector<std::size_t> single;
+    for (std::size_t pos = 0; pos <= text.size(); ++pos) {
+        if (isClusterBoundary(text, pos, true)) {
+            single.push_back(pos);
+        }
+    }
+    EXPECT_EQ(single, testCase.steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Marks, StepTest,
+    testing::Values(
+        StepCase{"ABaseAndThreeMarks", "a" + marks(3) + "b", {0, 7, 8}},
+        StepCase{"ABaseAndThirtyMarks", "a" + marks(30) + "b", {0, 61, 62}},
+        StepCase{"TheThirtyFirstMarkIsAStepOfItsOwn", "a" + marks(31), {0, 61, 63}},
+        StepCase{"EachMarkBeyondIsAStepOfItsOwn", "a" + marks(33) + "b", {0, 61, 63, 65, 67, 68}},
+        StepCase{"ThirtyOneMarksAtTheStartAreOneStep", marks(31) + "b", {0, 62, 63}},
+        StepCase{"AndTheThirtySecondIsItsOwn", marks(33), {0, 62, 64, 66}},
+        StepCase{"ACountStartsAfreshAfterEachBase",
+                 "a" + marks(30) + "b" + marks(31),
+                 {0, 61, 122, 124}}),
+    [](const testing::TestParamInfo<StepCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -116,9 +116,47 @@ std::size_t glyphBefore(std::string_view text, std::size_t pos, bool utf8) {
     return pos - 1;
 }
 
+namespace {
+
+// The run of marks that ends at pos, a glyph boundary: how many, counted up
+// to limit, and where it begins; based when a glyph that is not a mark
+// stands before it, found within the limit.
+struct MarkRun {
+    std::size_t marks = 0;
+    std::size_t start = 0;
+    bool based = false;
+};
+
+MarkRun markRunBefore(std::string_view text, std::size_t pos, bool utf8, std::size_t limit) {
+    MarkRun run;
+    run.start = pos;
+    while (run.start > 0 && run.marks < limit) {
+        const std::size_t before = glyphBefore(text, run.start, utf8);
+        if (!glyphAt(text, before, utf8).isMark()) {
+            run.based = true;
+            run.start = before;
+            return run;
+        }
+        ++run.marks;
+        run.start = before;
+    }
+    return run;
+}
+
+}  // namespace
+
 bool isClusterBoundary(std::string_view text, std::size_t pos, bool utf8) {
-    return isGlyphBoundary(text, pos, utf8) &&
-           (pos == 0 || pos >= text.size() || !glyphAt(text, pos, utf8).isMark());
+    if (!isGlyphBoundary(text, pos, utf8)) {
+        return false;
+    }
+    if (pos == 0 || pos >= text.size() || !glyphAt(text, pos, utf8).isMark()) {
+        return true;
+    }
+    // A mark begins a step of its own once the step before holds as many
+    // glyphs as a step may: a base and marksInAStep marks, or, at the line's
+    // start, a mark and marksInAStep more.
+    const MarkRun run = markRunBefore(text, pos, utf8, marksInAStep + 1);
+    return run.marks >= (run.based ? marksInAStep : marksInAStep + 1);
 }
 
 std::size_t clusterBoundaryFrom(std::string_view text, std::size_t pos, bool utf8) {
@@ -129,8 +167,10 @@ std::size_t clusterBoundaryFrom(std::string_view text, std::size_t pos, bool utf
 }
 
 std::size_t clusterEnd(std::string_view text, std::size_t pos, bool utf8) {
-    pos += glyphAt(text, pos, utf8).size;
-    while (pos < text.size()) {
+    const Glyph head = glyphAt(text, pos, utf8);
+    const bool alone = head.isMark() && pos > 0;  // a mark past a full step
+    pos += head.size;
+    for (std::size_t marks = 0; !alone && marks < marksInAStep && pos < text.size(); ++marks) {
         const Glyph next = glyphAt(text, pos, utf8);
         if (!next.isMark()) {
             break;
@@ -141,11 +181,11 @@ std::size_t clusterEnd(std::string_view text, std::size_t pos, bool utf8) {
 }
 
 std::size_t clusterStart(std::string_view text, std::size_t pos, bool utf8) {
-    pos = glyphBefore(text, pos, utf8);
-    while (pos > 0 && glyphAt(text, pos, utf8).isMark()) {
-        pos = glyphBefore(text, pos, utf8);
+    const MarkRun run = markRunBefore(text, pos, utf8, marksInAStep + 2);
+    if (run.based ? run.marks <= marksInAStep : run.start == 0 && run.marks <= marksInAStep + 1) {
+        return run.start;
     }
-    return pos;
+    return glyphBefore(text, pos, utf8);  // a mark past a full step
 }
 
 void appendShown(std::string& out, std::string_view text, std::size_t pos, Glyph glyph) {

@@ -65,8 +65,13 @@ bool isGlyphBoundary(std::string_view text, std::size_t pos, bool utf8);
 // Where the glyph that ends at pos, a glyph boundary after the start, begins.
 std::size_t glyphBefore(std::string_view text, std::size_t pos, bool utf8);
 
+// A step of the cursor is a glyph and the marks that follow it, at most
+// this many (Unicode's stream-safe limit); marks beyond them are steps of
+// their own, so that no key walks further than one step.
+constexpr std::size_t marksInAStep = 30;
+
 // Whether pos falls between two steps of the cursor: a glyph boundary that
-// is not followed by a mark.
+// is not followed by a mark of the same step.
 bool isClusterBoundary(std::string_view text, std::size_t pos, bool utf8);
 
 // The first cluster boundary from pos on: where a cursor that an edit or a
