@@ -133,11 +133,23 @@ bool behindKeptLead(std::string_view before, std::string_view left) {
 // before the cursor (or, behind a lead, the other way round), and what it shows
 // after must begin what the line shows from the cursor on. Marks of no width
 // at the cursor's column may belong to either side.
+// Only as much of the line on each side of the cursor is shown as a row of
+// that width could hold: more glyphs than its walk takes, so that the check
+// costs in proportion to the row, not the line.
 void checkCursor(std::string_view drawn, const std::string& row, std::size_t column,
                  std::size_t usable, const LineEditor& editor, bool utf8) {
     const std::string_view line = editor.line();
-    const std::string before = shownPart(line.substr(0, editor.cursor()), utf8);
-    const std::string after = shownPart(line.substr(editor.cursor()), utf8);
+    const std::size_t reach = 2 * (usable + 1) + 8 + marksInAStep + 2;
+    std::size_t from = editor.cursor();
+    for (std::size_t glyphs = 0; from > 0 && glyphs < reach; ++glyphs) {
+        from = glyphBefore(line, from, utf8);
+    }
+    std::size_t to = editor.cursor();
+    for (std::size_t glyphs = 0; to < line.size() && glyphs < reach; ++glyphs) {
+        to += glyphAt(line, to, utf8).size;
+    }
+    const std::string before = shownPart(line.substr(from, editor.cursor() - from), utf8);
+    const std::string after = shownPart(line.substr(editor.cursor(), to - editor.cursor()), utf8);
     std::size_t cells = 0;
     std::size_t split = 0;
     while (cells < column) {

@@ -113,13 +113,16 @@ struct RowDrawing::Row {
     // Columns that may be written: all but the last, and those a kept lead
     // takes.
     std::size_t usable;
-    // Steps a walk may take, whatever their widths.
+    // Glyphs a walk may take, whatever their widths: twice the row and one
+    // whole step of the cursor more, at any width.
     std::size_t glyphLimit;
     // Text to keep in sight beyond the cursor on each side.
     std::size_t margin;
 
     Row(std::size_t columns, std::size_t reserved)
-        : usable(columns - 1 - reserved), glyphLimit(2 * columns + 8), margin(usable / 4) {}
+        : usable(columns - 1 - reserved),
+          glyphLimit(2 * columns + 8 + marksInAStep + 1),
+          margin(usable / 4) {}
 };
 
 // Cells counted along the row, no further than the row allows.
@@ -220,7 +223,7 @@ void RowDrawing::scrollTo(const Row& row, const EditedLine& edited) {
         }
         cells += glyph.cells;
         pos = before;
-        if (!glyph.isMark() || pos == 0) {
+        if (isClusterBoundary(line, pos, utf8)) {
             first = pos;
         }
     }
