@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "glyph.h"
 #include "line_editor.h"
 
 namespace {
@@ -137,19 +138,20 @@ bool behindKeptLead(std::string_view before, std::string_view left) {
 // that width could hold: more glyphs than its walk takes, so that the check
 // costs in proportion to the row, not the line.
 void checkCursor(std::string_view drawn, const std::string& row, std::size_t column,
-                 std::size_t usable, const LineEditor& editor, bool utf8) {
-    const std::string_view line = editor.line();
+                 std::size_t usable, const EditedLine& edited, bool utf8) {
+    const std::string_view line = edited.text;
+    const std::size_t cursor = edited.cursor;
     const std::size_t reach = 2 * (usable + 1) + 8 + marksInAStep + 2;
-    std::size_t from = editor.cursor();
+    std::size_t from = cursor;
     for (std::size_t glyphs = 0; from > 0 && glyphs < reach; ++glyphs) {
         from = glyphBefore(line, from, utf8);
     }
-    std::size_t to = editor.cursor();
+    std::size_t to = cursor;
     for (std::size_t glyphs = 0; to < line.size() && glyphs < reach; ++glyphs) {
         to += glyphAt(line, to, utf8).size;
     }
-    const std::string before = shownPart(line.substr(from, editor.cursor() - from), utf8);
-    const std::string after = shownPart(line.substr(editor.cursor(), to - editor.cursor()), utf8);
+    const std::string before = shownPart(line.substr(from, cursor - from), utf8);
+    const std::string after = shownPart(line.substr(cursor, to - cursor), utf8);
     std::size_t cells = 0;
     std::size_t split = 0;
     while (cells < column) {
@@ -164,7 +166,7 @@ void checkCursor(std::string_view drawn, const std::string& row, std::size_t col
         fail("the cursor inside a wide character", drawn);
     }
     // A row with room for any one character shows the cursor's.
-    if (editor.cursor() < line.size() && row.size() == split && column + 10 <= usable) {
+    if (cursor < line.size() && row.size() == split && column + 10 <= usable) {
         fail("the cursor's character not shown", drawn);
     }
     for (;;) {
@@ -341,10 +343,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
         keys.remove_prefix(taken);
-        if (editor.cursor() > editor.line().size() ||
-            !isClusterBoundary(editor.line(), editor.cursor(), utf8)) {
-            std::abort();
-        }
         const std::size_t width = widths[round % 2];
         for (const std::size_t leadSize : {lead.size(), keys.size() % 14}) {
             const Drawing drawing = editor.draw(std::string_view(lead).substr(0, leadSize), width);
@@ -361,9 +359,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (!(row == whole)) {
                 fail("a row unlike the whole drawing's", drawing.bytes);
             }
+            // The line near the cursor: all that the checks read, so that
+            // they cost in proportion to the row, not the line.
+            const EditedLine near = editor.around(RowDrawing::reachOf(width));
+            if (near.cursor > near.text.size() || near.offset + near.cursor != editor.cursor() ||
+                !isClusterBoundary(near.text, near.cursor, utf8)) {
+                std::abort();
+            }
             std::string shown;
             const std::size_t column = checkRow(drawn, width, shown);
-            checkCursor(drawn, shown, column, (width == 0 ? 80 : width) - 1, editor, utf8);
+            checkCursor(drawn, shown, column, (width == 0 ? 80 : width) - 1, near, utf8);
         }
         if (event == LineEditor::Event::entered || event == LineEditor::Event::endOfInput) {
             editor.takeLine();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 
 namespace {
@@ -47,7 +48,9 @@ TEST(LineEditTest, RepeatedKillsAndYanksStayBounded) {
     EXPECT_LE(keys.edit.killBufferSize(), LineEdit::yankLimit);
 }
 
-TEST(LineEditTest, UndoKeepsItsStepsWithinAMultipleOfTheLine) {
+// A step holds what its edit changed, not the line: typing at the start of
+// a long line keeps every step, and each undoes.
+TEST(LineEditTest, UndoStepsHoldWhatTheirEditsChanged) {
     Keys keys;
     const std::string pasted(1 << 20, 'p');
     keys.type(pasted);
@@ -55,13 +58,54 @@ TEST(LineEditTest, UndoKeepsItsStepsWithinAMultipleOfTheLine) {
         keys.press([](LineEdit& e) { e.home(); });
         keys.type("x");
     }
-    // Every step holds the whole line; only as many as fit are kept.
-    EXPECT_LE(keys.edit.undoSteps() * pasted.size(),
-              2 * keys.edit.line().size() + LineEdit::undoSlack + keys.edit.line().size());
+    EXPECT_EQ(keys.edit.undoSteps(), 51u);
+    EXPECT_LT(keys.edit.undoBytes(), std::size_t{64} << 10);
+    for (int step = 49; step >= 0; --step) {
+        ASSERT_TRUE(keys.edit.undo());
+        ASSERT_EQ(keys.edit.line(), std::string(static_cast<std::size_t>(step), 'x') + pasted);
+    }
+}
+
+// Edits that each take away much of the line keep only as many steps as
+// fit within twice the line and a little more, besides the newest.
+TEST(LineEditTest, UndoKeepsItsStepsWithinAMultipleOfTheLine) {
+    Keys keys;
+    const std::string pasted(1 << 20, 'p');
+    keys.type(pasted);
+    for (int round = 0; round < 20; ++round) {
+        keys.press([](LineEdit& e) { e.home(); });
+        keys.press([](LineEdit& e) { e.killToEnd(); });
+        keys.press([](LineEdit& e) { e.yank(); });
+    }
+    const std::size_t size = keys.edit.line().size();
+    EXPECT_LE(keys.edit.undoBytes(), 2 * size + LineEdit::undoSlack + size);
     EXPECT_GE(keys.edit.undoSteps(), 2u);
+    EXPECT_LT(keys.edit.undoSteps(), 10u);
     // What is kept still undoes, newest first.
     ASSERT_TRUE(keys.edit.undo());
-    EXPECT_EQ(keys.edit.line(), std::string(49, 'x') + pasted);
+    EXPECT_EQ(keys.edit.line(), "");
+    ASSERT_TRUE(keys.edit.undo());
+    EXPECT_EQ(keys.edit.line(), pasted);
+}
+
+// Typing before a mark puts the cursor after the mark, and the next key's
+// text goes there: the run's one step spans the mark, and undoing it leaves
+// the mark as it was.
+TEST(LineEditTest, UndoTakesBackARunOfTypingOverTheMarkItSteppedPast) {
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    Keys keys;
+    const std::string mark = "\xcc\x81";
+    keys.type(mark);
+    keys.press([](LineEdit& e) { e.home(); });
+    keys.type("a");
+    keys.type("b");
+    EXPECT_EQ(keys.edit.line(), "a" + mark + "b");
+    EXPECT_EQ(keys.edit.undoSteps(), 2u);
+    ASSERT_TRUE(keys.edit.undo());
+    EXPECT_EQ(keys.edit.line(), mark);
+    EXPECT_EQ(keys.edit.cursor(), 0u);
+    ASSERT_TRUE(keys.edit.undo());
+    EXPECT_EQ(keys.edit.line(), "");
 }
 
 TEST(LineEditTest, APasteOfAnySizeIsKeptWholeAsOneStep) {

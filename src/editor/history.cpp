@@ -11,7 +11,7 @@ void History::startLine() {
     draft.clear();
 }
 
-void History::add(const std::string& line) {
+void History::add(std::string_view line) {
     if (std::all_of(line.begin(), line.end(), isWordSpace) || line.size() > byteLimit) {
         return;
     }
@@ -19,11 +19,11 @@ void History::add(const std::string& line) {
         bytes -= lines.front().size();
         lines.pop_front();
     }
-    lines.push_back(line);
+    lines.emplace_back(line);
     bytes += line.size();
 }
 
-const std::string& History::show(std::size_t entry, const std::string& current) {
+const std::string& History::show(std::size_t entry, std::string_view current) {
     if (shown == lines.size()) {
         draft = current;
     }

@@ -19,7 +19,7 @@ public:
     // A new line is being written: nothing recalled.
     void startLine();
 
-    void add(const std::string& line);
+    void add(std::string_view line);
 
     const std::deque<std::string>& entries() const { return lines; }
 
@@ -27,7 +27,7 @@ public:
     std::size_t shownEntry() const { return shown; }
 
     // Shows `entry` in place of `current`; returns the line to show then.
-    const std::string& show(std::size_t entry, const std::string& current);
+    const std::string& show(std::size_t entry, std::string_view current);
 
     bool hasOlder() const { return shown > 0; }
     bool hasNewer() const { return shown < lines.size(); }

@@ -6,6 +6,15 @@
 #include "glyph.h"
 #include "white_space.h"
 
+namespace {
+
+// How far from a place any step of the cursor, and the look back that tells
+// where one starts, can reach: a glyph and marksInAStep marks, each of at
+// most four bytes, on either side, with room to spare.
+constexpr std::size_t stepReach = std::size_t{8} * 4 * (marksInAStep + 2);
+
+}  // namespace
+
 void LineEdit::reset() {
     text.clear();
     point = 0;
@@ -19,7 +28,20 @@ std::string LineEdit::take() {
     point = 0;
     steps.clear();
     stepBytes = 0;
-    return std::move(text);
+    return text.take();
+}
+
+LineEdit::Part LineEdit::around(std::size_t pos, std::size_t reach) const {
+    const std::size_t from = pos > reach ? pos - reach : 0;
+    const std::size_t to = std::min(text.size(), pos + reach);
+    return {text.view({from, to}), from};
+}
+
+LineEdit::Part LineEdit::near(std::size_t pos) const { return around(pos, stepReach); }
+
+void LineEdit::settle() {
+    const Part part = near(point);
+    point = part.offset + clusterBoundaryFrom(part.text, point - part.offset, utf8);
 }
 
 void LineEdit::beginKey() {
@@ -28,13 +50,25 @@ void LineEdit::beginKey() {
 }
 
 void LineEdit::insert(std::string_view bytes) {
-    if (previousKey != Run::typing) {
-        saveStep();
-    }
+    const bool goesOn = previousKey == Run::typing && !steps.empty() &&
+                        point >= steps.back().from + steps.back().inserted;
     thisKey = Run::typing;
-    text.insert(point, bytes);
+    if (goesOn) {
+        // The run's range grows to the cursor, over the marks it stepped
+        // past, which the step keeps as they were.
+        Step& run = steps.back();
+        const std::size_t runEnd = run.from + run.inserted;
+        const std::string_view passed = text.view({runEnd, point});
+        run.removed.append(passed);
+        stepBytes += passed.size();
+        run.inserted += passed.size() + bytes.size();
+    } else {
+        keep({point, bytes.size(), {}, point});
+    }
+    text.replace({point, point}, bytes);
     point += bytes.size();
     settle();
+    trim();
 }
 
 void LineEdit::moveTo(std::size_t pos) {
@@ -44,34 +78,38 @@ void LineEdit::moveTo(std::size_t pos) {
 
 void LineEdit::left() {
     if (point > 0) {
-        point = clusterStart(text, point, utf8);
+        const Part part = near(point);
+        point = part.offset + clusterStart(part.text, point - part.offset, utf8);
     }
 }
 
 void LineEdit::right() {
     if (point < text.size()) {
-        point = clusterEnd(text, point, utf8);
+        const Part part = near(point);
+        point = part.offset + clusterEnd(part.text, point - part.offset, utf8);
     }
 }
 
 void LineEdit::deleteBackward() {
     if (point > 0) {
-        change(clusterStart(text, point, utf8), point, {});
+        const Part part = near(point);
+        change(part.offset + clusterStart(part.text, point - part.offset, utf8), point, {});
     }
 }
 
 void LineEdit::deleteForward() {
     if (point < text.size()) {
-        change(point, clusterEnd(text, point, utf8), {});
+        const Part part = near(point);
+        change(point, part.offset + clusterEnd(part.text, point - part.offset, utf8), {});
     }
 }
 
 void LineEdit::killSpacedWordBefore() {
     std::size_t from = point;
-    while (from > 0 && isWordSpace(text[from - 1])) {
+    while (from > 0 && isWordSpace(text.at(from - 1))) {
         --from;
     }
-    while (from > 0 && !isWordSpace(text[from - 1])) {
+    while (from > 0 && !isWordSpace(text.at(from - 1))) {
         --from;
     }
     kill(from, point);
@@ -89,24 +127,27 @@ bool LineEdit::yank() {
 }
 
 void LineEdit::transpose() {
-    std::size_t middle = point;
-    if (middle == text.size() && middle > 0) {
-        middle = clusterStart(text, middle, utf8);
+    const Part part = near(point);
+    const std::string_view bytes = part.text;
+    std::size_t middle = point - part.offset;
+    if (point == text.size() && middle > 0) {
+        middle = clusterStart(bytes, middle, utf8);
     }
     if (middle == 0) {
         return;
     }
-    const std::size_t start = clusterStart(text, middle, utf8);
-    const std::size_t stop = clusterEnd(text, middle, utf8);
-    std::string swapped = text.substr(middle, stop - middle);
-    swapped.append(text, start, middle - start);
-    change(start, stop, swapped);
+    const std::size_t start = clusterStart(bytes, middle, utf8);
+    const std::size_t stop = clusterEnd(bytes, middle, utf8);
+    std::string swapped(bytes.substr(middle, stop - middle));
+    swapped.append(bytes.substr(start, middle - start));
+    change(part.offset + start, part.offset + stop, swapped);
 }
 
 void LineEdit::replace(std::string line, std::size_t cursor) {
-    saveStep();
-    text = std::move(line);
+    keep({0, line.size(), std::string(text.view({0, text.size()})), point});
+    text.assign(std::move(line));
     moveTo(cursor);
+    trim();
 }
 
 bool LineEdit::undo() {
@@ -114,35 +155,39 @@ bool LineEdit::undo() {
         return false;
     }
     Step& step = steps.back();
-    stepBytes -= step.text.size();
-    text = std::move(step.text);
+    stepBytes -= step.removed.size() + sizeof(Step);
+    text.replace({step.from, step.from + step.inserted}, step.removed);
     point = step.point;
     steps.pop_back();
     return true;
 }
 
-void LineEdit::saveStep() {
-    stepBytes += text.size();
-    steps.push_back({text, point});
+void LineEdit::keep(Step step) {
+    stepBytes += step.removed.size() + sizeof(Step);
+    steps.push_back(std::move(step));
+}
+
+void LineEdit::trim() {
     const std::size_t budget = 2 * text.size() + undoSlack;
     while (steps.size() > 1 && stepBytes > budget) {
-        stepBytes -= steps.front().text.size();
+        stepBytes -= steps.front().removed.size() + sizeof(Step);
         steps.pop_front();
     }
 }
 
 void LineEdit::change(std::size_t from, std::size_t to, std::string_view with) {
-    saveStep();
-    text.replace(from, to - from, with);
+    keep({from, with.size(), std::string(text.view({from, to})), point});
+    text.replace({from, to}, with);
     point = from + with.size();
     settle();
+    trim();
 }
 
 void LineEdit::kill(std::size_t from, std::size_t to) {
     if (from >= to) {
         return;
     }
-    const std::string_view gone = std::string_view(text).substr(from, to - from);
+    const std::string_view gone = text.view({from, to});
     if (previousKey != Run::kill) {
         killed.assign(gone);
     } else if (to <= point) {
@@ -160,20 +205,20 @@ bool LineEdit::isWordByte(unsigned char byte) {
 }
 
 std::size_t LineEdit::wordStartBefore(std::size_t pos) const {
-    while (pos > 0 && !isWordByte(byteAt(text, pos - 1))) {
+    while (pos > 0 && !isWordByte(static_cast<unsigned char>(text.at(pos - 1)))) {
         --pos;
     }
-    while (pos > 0 && isWordByte(byteAt(text, pos - 1))) {
+    while (pos > 0 && isWordByte(static_cast<unsigned char>(text.at(pos - 1)))) {
         --pos;
     }
     return pos;
 }
 
 std::size_t LineEdit::wordEndAfter(std::size_t pos) const {
-    while (pos < text.size() && !isWordByte(byteAt(text, pos))) {
+    while (pos < text.size() && !isWordByte(static_cast<unsigned char>(text.at(pos)))) {
         ++pos;
     }
-    while (pos < text.size() && isWordByte(byteAt(text, pos))) {
+    while (pos < text.size() && isWordByte(static_cast<unsigned char>(text.at(pos)))) {
         ++pos;
     }
     return pos;

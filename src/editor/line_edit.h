@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "glyph.h"
+#include "gap_buffer.h"
 
 // The line being written and its cursor, with the edits of a shell's emacs
 // mode: moves by character and by word, deletions, kills into one kill
@@ -27,8 +27,18 @@ public:
     // A new, empty line, with nothing to undo. The kill buffer stays.
     void reset();
 
-    const std::string& line() const { return text; }
+    // The whole line, contiguous: for Enter and the history, which copy it.
+    std::string_view line() const { return text.view({0, text.size()}); }
+    std::size_t size() const { return text.size(); }
     std::size_t cursor() const { return point; }
+
+    // The line from `offset`, at most `reach` bytes on each side of pos: what
+    // a walk from pos needs, at a cost in proportion to it.
+    struct Part {
+        std::string_view text;
+        std::size_t offset;
+    };
+    Part around(std::size_t pos, std::size_t reach) const;
 
     std::string take();
 
@@ -74,17 +84,25 @@ public:
     bool undo();
 
     std::size_t undoSteps() const { return steps.size(); }
+    // What the undo steps hold, each counted with what it costs to keep.
+    std::size_t undoBytes() const { return stepBytes; }
     std::size_t killBufferSize() const { return killed.size(); }
 
 private:
     enum class Run { none, typing, kill };
+    // What an edit changed, to take it back: from `from`, `inserted` bytes
+    // stand where `removed` stood; the cursor stood at `point`. A run of
+    // typing is one step whose range grows, over any marks that the cursor
+    // stepped past between its keys.
     struct Step {
-        std::string text;
+        std::size_t from;
+        std::size_t inserted;
+        std::string removed;
         std::size_t point;
     };
 
     bool utf8;
-    std::string text;
+    GapBuffer text;
     std::size_t point = 0;
     std::string killed;
     std::deque<Step> steps;
@@ -94,9 +112,15 @@ private:
 
     // Edits can join bytes into one character, split one, or put a mark after
     // the cursor, so after each the cursor moves on to the next step's start.
-    void settle() { point = clusterBoundaryFrom(text, point, utf8); }
+    void settle();
 
-    void saveStep();
+    // The line around pos as far as any step of the cursor reaches.
+    Part near(std::size_t pos) const;
+
+    // Keeps the step of an edit about to be made.
+    void keep(Step step);
+    // Once it is made, keeps as many older steps as the budget allows.
+    void trim();
 
     // One step: the bytes from `from` to `to` become `with`, and the cursor
     // stands after them.

@@ -33,8 +33,16 @@ std::size_t LineEditor::feed(std::string_view input, Event& event, bool reportEx
     return taken;
 }
 
-const std::string& LineEditor::line() const {
+std::string_view LineEditor::line() const {
     return search.active() && search.matched() ? history.entries()[search.entry()] : edit.line();
+}
+
+EditedLine LineEditor::around(std::size_t reach) const {
+    if (search.active() && search.matched()) {
+        return {history.entries()[search.entry()], cursor()};
+    }
+    const LineEdit::Part part = edit.around(edit.cursor(), reach);
+    return {part.text, edit.cursor() - part.offset, part.offset};
 }
 
 std::size_t LineEditor::cursor() const {
@@ -49,19 +57,20 @@ bool LineEditor::takeBell() {
 }
 
 Drawing LineEditor::draw(std::string_view lead, std::size_t width) {
+    const EditedLine shown = around(RowDrawing::reachOf(width));
     if (!search.active()) {
-        return drawing.draw(lead, {edit.line(), edit.cursor()}, width);
+        return drawing.draw(lead, shown, width);
     }
     std::string searchLead(lead);
     searchLead += search.failing() ? "(failed reverse-i-search)`" : "(reverse-i-search)`";
     searchLead += search.query();
     searchLead += "': ";
-    if (drawing.fits(searchLead, line(), width)) {
-        return drawing.draw(searchLead, {line(), cursor()}, width);
+    if (drawing.fits(searchLead, shown.text, width)) {
+        return drawing.draw(searchLead, shown, width);
     }
     // Where the row cannot hold it all, a shorter lead stays in sight as
     // the line found scrolls, so that the search still shows.
-    return drawing.draw(shortSearchLead(width), {line(), cursor()}, width, true);
+    return drawing.draw(shortSearchLead(width), shown, width, true);
 }
 
 std::string LineEditor::shortSearchLead(std::size_t width) const {
@@ -280,7 +289,7 @@ LineEditor::Event LineEditor::perform(Action action) {
             edit.deleteForward();
             break;
         case Action::deleteForwardOrEnd:
-            if (edit.line().empty()) {
+            if (edit.size() == 0) {
                 return Event::endOfInput;
             }
             edit.deleteForward();

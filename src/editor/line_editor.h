@@ -37,8 +37,12 @@ public:
 
     // The line as it stands (while searching, the line found), and the
     // cursor's place in it, in bytes.
-    const std::string& line() const;
+    std::string_view line() const;
     std::size_t cursor() const;
+
+    // The line as it stands, as far as reach bytes on each side of the
+    // cursor: what a row reads of it, at a cost in proportion to the row.
+    EditedLine around(std::size_t reach) const;
 
     // The line entered, which the editor then no longer holds.
     std::string takeLine() { return edit.take(); }

@@ -150,6 +150,12 @@ struct RowDrawing::Walk {
     }
 };
 
+std::size_t RowDrawing::reachOf(std::size_t width) {
+    // Every glyph a walk takes is at most four bytes, and a step's start is
+    // told by looking at most a step back.
+    return 4 * (Row(columnsOf(width), 0).glyphLimit + marksInAStep + 2);
+}
+
 std::size_t RowDrawing::columnsOf(std::size_t width) {
     return width == 0 ? 80 : std::min<std::size_t>(width, 65535);
 }
@@ -205,16 +211,15 @@ bool RowDrawing::fitsFrom(const Row& row, const EditedLine& line, std::size_t fr
            (from == 0 || walk.cells >= row.margin) && placedWell(row, line, walk.cells);
 }
 
-// Puts the cursor in the middle of the row: the row starts half a row before
+// Where a row that puts the cursor in its middle starts: half a row before
 // it, at the start of a step, never inside a wide character.
-void RowDrawing::scrollTo(const Row& row, const EditedLine& edited) {
-    scrolled = true;
+std::size_t RowDrawing::scrollTo(const Row& row, const EditedLine& edited) const {
     const std::string_view line = edited.text;
     const std::size_t target = row.usable / 2;
     const std::size_t room = row.usable - std::min(row.usable, cursorCells(edited));
     std::size_t cells = 0;
     std::size_t pos = edited.cursor;
-    first = edited.cursor;
+    std::size_t start = edited.cursor;
     for (std::size_t steps = 0; pos > 0 && cells < target && steps < row.glyphLimit; ++steps) {
         const std::size_t before = glyphBefore(line, pos, utf8);
         const Glyph glyph = glyphAt(line, before, utf8);
@@ -224,9 +229,10 @@ void RowDrawing::scrollTo(const Row& row, const EditedLine& edited) {
         cells += glyph.cells;
         pos = before;
         if (isClusterBoundary(line, pos, utf8)) {
-            first = pos;
+            start = pos;
         }
     }
+    return start;
 }
 
 bool RowDrawing::fits(std::string_view lead, std::string_view line, std::size_t width) const {
@@ -254,20 +260,28 @@ Drawing RowDrawing::draw(std::string_view lead, const EditedLine& line, std::siz
     }
     const Row row(columns, keepLead ? leadCells : 0);
     const std::string_view scrollingLead = keepLead ? std::string_view() : lead;
-    // The view stays put while the cursor is placed well in it.
-    if (!scrolled || !fitsFrom(row, line, first)) {
+    // The view stays put while the cursor is placed well in it. Its start
+    // in the part of the line given, if the part holds it.
+    std::size_t from = first >= line.offset && first - line.offset <= line.text.size()
+                           ? first - line.offset
+                           : std::string_view::npos;
+    if (!scrolled || !fitsFrom(row, line, from)) {
         scrolled = !fitsFromStart(row, scrollingLead, line);
         if (scrolled) {
-            scrollTo(row, line);
+            from = scrollTo(row, line);
         }
     }
-    if (scrolled && (first == 0 || fitsWhole(row, scrollingLead, line.text)) &&
+    if (scrolled && (line.offset + from == 0 || fitsWhole(row, scrollingLead, line.text)) &&
         fitsFromStart(row, scrollingLead, line)) {
         scrolled = false;
     }
+    if (!scrolled) {
+        from = 0;
+    }
+    first = line.offset + from;
     const std::string_view shownLead = scrolled && !keepLead ? std::string_view() : lead;
     RowImage image;
-    render(whole, shownLead, line, scrolled ? first : 0, image);
+    render(whole, shownLead, line, from, image);
 
     Drawing drawing;
     drawing.cursorColumn = image.cursor;

@@ -12,10 +12,15 @@ struct Drawing {
     std::size_t cursorColumn = 0;
 };
 
-// The line being edited and the cursor's place in it, in bytes.
+// The line being edited, or the part of it around the cursor that starts
+// at `offset` in it, and the cursor's place in that part, in bytes. A part
+// must hold the line as far as reachOf(width) bytes on each side of the
+// cursor, more than any walk of the row takes, so that the row is the same
+// as for the whole line.
 struct EditedLine {
     std::string_view text;
     std::size_t cursor;
+    std::size_t offset = 0;
 };
 
 // What one row of the screen shows from its start: its pieces, each a glyph
@@ -81,11 +86,14 @@ public:
 
     // The columns of a row `width` wide (0: not known).
     static std::size_t columnsOf(std::size_t width);
+    // How many bytes of the line on each side of the cursor a row `width`
+    // wide may read.
+    static std::size_t reachOf(std::size_t width);
 
 private:
     bool utf8;
-    // Whether the row shows the line from `first` on: without the lead,
-    // or (when the lead is kept) after it.
+    // Whether the row shows the line from `first` (a place in the whole
+    // line) on: without the lead, or (when the lead is kept) after it.
     bool scrolled = false;
     std::size_t first = 0;
     // What the row shows, when known, and the width it was drawn for.
@@ -101,7 +109,7 @@ private:
     bool fitsFromStart(const Row& row, std::string_view lead, const EditedLine& line) const;
     bool fitsWhole(const Row& row, std::string_view lead, std::string_view line) const;
     bool fitsFrom(const Row& row, const EditedLine& line, std::size_t from) const;
-    void scrollTo(const Row& row, const EditedLine& edited);
+    std::size_t scrollTo(const Row& row, const EditedLine& edited) const;
     void render(const Row& row, std::string_view lead, const EditedLine& edited, std::size_t from,
                 RowImage& image) const;
     void update(std::string& out, const RowImage& image) const;
