@@ -9,96 +9,35 @@
 // the long line, inputrc-scrolling (horizontal-scroll-mode on as well,
 // which scrolls a long line sideways as symtab does).
 
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "pseudo_terminal.h"
+
 namespace {
 
-[[noreturn]] void fail(const char* what) {
-    std::fprintf(stderr, "terminal_bytes: %s: %s\n", what, std::strerror(errno));
-    std::exit(1);
-}
-
-// A program on a pseudo-terminal of its own.
+// A line editor on a pseudo-terminal of its own.
 class Program {
 public:
-    Program(const std::vector<std::string>& command, const std::string& inputrc) {
-        winsize size{};
-        size.ws_row = 24;
-        size.ws_col = 80;
-        pid = forkpty(&master, nullptr, nullptr, &size);
-        if (pid < 0) {
-            fail("forkpty");
-        }
-        if (pid == 0) {
-            setenv("TERM", "xterm", 1);
-            setenv("INPUTRC", inputrc.c_str(), 1);
-            setenv("PS1", "key? ", 1);
-            setenv("LC_ALL", "C.UTF-8", 1);
-            std::vector<char*> argv(command.size() + 1, nullptr);
-            std::transform(command.begin(), command.end(), argv.begin(),
-                           [](const std::string& word) { return const_cast<char*>(word.c_str()); });
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        settle(1000);
+    Program(const std::vector<std::string>& command, const std::string& inputrc)
+        : terminal(command, {{"INPUTRC", inputrc}, {"PS1", "key? "}, {"LC_ALL", "C.UTF-8"}}) {
+        terminal.settle(1000, 40);
     }
-
-    ~Program() {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        close(master);
-    }
-
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
 
     // Types keys, each once what the last wrote has settled; the bytes
     // written for them.
     std::size_t type(const std::vector<std::string>& keys) {
         std::size_t written = 0;
         for (const std::string& key : keys) {
-            if (write(master, key.data(), key.size()) != static_cast<ssize_t>(key.size())) {
-                fail("write");
-            }
-            written += settle(300);
+            written += terminal.write(key);
+            written += terminal.settle(300, 40);
         }
         return written;
     }
 
 private:
-    pid_t pid = -1;
-    int master = -1;
-
-    // Reads until nothing more comes for a while: the first bytes within
-    // `first` milliseconds, the rest each within 40 of the last.
-    std::size_t settle(int first) {
-        std::size_t count = 0;
-        for (int wait = first;; wait = 40) {
-            pollfd fd{master, POLLIN, 0};
-            if (poll(&fd, 1, wait) <= 0) {
-                return count;
-            }
-            char buffer[65536];
-            const ssize_t n = read(master, buffer, sizeof buffer);
-            if (n <= 0) {
-                return count;
-            }
-            count += static_cast<std::size_t>(n);
-        }
-    }
+    PseudoTerminal terminal;
 };
 
 std::vector<std::string> times(std::size_t count, const std::string& key) {

@@ -1,0 +1,172 @@
+// The CPU time each key costs symtab's line editor at a terminal, on lines
+// of 1 KiB to 4 MiB with the cursor in the middle, and the CPU time of a
+// 16 MiB paste at the end of a line and in front of one of 4 MiB; then the
+// time a byte of Ctrl-R's search takes, in-process, over a history of long
+// lines with a query that never matches.
+//
+//   key_costs SYMTAB
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "history.h"
+#include "pseudo_terminal.h"
+
+namespace {
+
+constexpr std::size_t KiB = 1024;
+constexpr std::size_t MiB = 1024 * KiB;
+
+// symtab at its key prompt.
+class Session {
+public:
+    explicit Session(const std::string& symtab) : terminal({symtab}, {{"LC_ALL", "C.UTF-8"}}) {
+        terminal.settle(2000, 100);
+    }
+
+    // Keys the CPU time is not counted for, then settled.
+    void prepare(const std::string& keys) {
+        terminal.write(keys);
+        terminal.settle(10000, 200);
+    }
+
+    // Each key written once the program has drawn what the one before did;
+    // the program's CPU time for them all, in microseconds.
+    double cost(const std::vector<std::string>& keys) {
+        terminal.settle(0, 50);
+        const double before = terminal.cpuMicroseconds();
+        for (const std::string& key : keys) {
+            terminal.write(key);
+            if (terminal.settle(2000, 2) == 0) {
+                std::fprintf(stderr, "key_costs: a key drew nothing\n");
+            }
+        }
+        terminal.settle(0, 200);
+        return terminal.cpuMicroseconds() - before;
+    }
+
+private:
+    PseudoTerminal terminal;
+};
+
+// Words of letters, each followed by a space, filling size bytes.
+std::string words(std::size_t size) {
+    std::string text;
+    while (text.size() < size) {
+        text += static_cast<char>('a' + text.size() % 26);
+        if (text.size() % 8 == 7) {
+            text += ' ';
+        }
+    }
+    text.resize(size);
+    return text;
+}
+
+// A line of about `size` bytes, typed as its second half, then Home and its
+// first half, so that the cursor stands in its middle: before one word of
+// 1 KiB for Alt-D to kill. No two bytes in a row are the same, so that every
+// key changes what the row shows, and the next key is typed once it has.
+std::string lineWithTheCursorInTheMiddle(std::size_t size) {
+    std::string word;
+    while (word.size() < KiB - 1) {
+        word += static_cast<char>('a' + word.size() % 26);
+    }
+    return " " + word + " " + words(size / 2) + "\x01" + words(size / 2);
+}
+
+struct Key {
+    const char* name;
+    std::vector<std::string> presses;  // one round; each round counts once
+    std::size_t keys;                  // keys a round
+};
+
+std::vector<std::string> repeated(const std::vector<std::string>& round, std::size_t times) {
+    std::vector<std::string> all;
+    for (std::size_t i = 0; i < times; ++i) {
+        all.insert(all.end(), round.begin(), round.end());
+    }
+    return all;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: key_costs SYMTAB\n");
+        return 2;
+    }
+    const std::string symtab = argv[1];
+    const Key keys[] = {
+        {"insert", {"x"}, 1},
+        {"Backspace", {"\x7f"}, 1},
+        {"Delete", {"\x1b[3~"}, 1},
+        {"Ctrl-T", {"\x14"}, 1},
+        // The word killed and yanked back, and the cursor back before it.
+        {"Alt-D, Ctrl-Y",
+         {"\x1b"
+          "d",
+          "\x19",
+          "\x1b"
+          "b"},
+         3},
+        {"a letter undone", {"x", "\x1f"}, 2},
+        {"Left", {"\x1b[D"}, 1},
+        {"Right", {"\x1b[C"}, 1},
+        {"Ctrl-A, Ctrl-E", {"\x01", "\x05"}, 2},
+    };
+    const std::size_t rounds = 60;
+    std::printf("CPU a key, in microseconds, the cursor in the middle of the line:\n\n");
+    std::printf("| line |");
+    for (const Key& key : keys) {
+        std::printf(" %s |", key.name);
+    }
+    std::printf("\n|---|");
+    for (std::size_t i = 0; i < sizeof keys / sizeof keys[0]; ++i) {
+        std::printf("---|");
+    }
+    std::printf("\n");
+    for (const std::size_t size : {KiB, 64 * KiB, MiB, 4 * MiB}) {
+        std::printf("| %zu %s |", size >= MiB ? size / MiB : size / KiB,
+                    size >= MiB ? "MiB" : "KiB");
+        for (const Key& key : keys) {
+            Session session(symtab);
+            session.prepare(lineWithTheCursorInTheMiddle(size));
+            const double used = session.cost(repeated(key.presses, rounds));
+            std::printf(" %.0f |", used / static_cast<double>(rounds * key.keys));
+            std::fflush(stdout);
+        }
+        std::printf("\n");
+    }
+
+    const std::string paste = words(16 * MiB);
+    Session atTheEnd(symtab);
+    const double end = atTheEnd.cost({paste});
+    Session inFront(symtab);
+    inFront.prepare(words(4 * MiB) + "\x01");
+    const double front = inFront.cost({paste});
+    std::printf(
+        "\n16 MiB pasted: at the end of an empty line %.2f s of CPU, in front of 4 MiB %.2f s\n",
+        end / 1e6, front / 1e6);
+
+    // Ctrl-R over 16 lines of 4 MiB with a query that never matches: the
+    // search's time a byte searched.
+    History history;
+    for (int line = 0; line < 16; ++line) {
+        history.add(std::string(4 * MiB - 1, ' ') + "x");
+    }
+    for (const std::string& query : {std::string(255, ' ') + "Q", "Q" + std::string(255, ' ')}) {
+        std::size_t entry = history.entries().size();
+        std::size_t pos = 0;
+        const auto start = std::chrono::steady_clock::now();
+        const bool found = history.findBefore(query, entry, pos);
+        const std::chrono::duration<double, std::nano> took =
+            std::chrono::steady_clock::now() - start;
+        std::printf(
+            "Ctrl-R over 64 MiB, a query of %zu bytes %s: %.2f ns a byte%s\n", query.size(),
+            query[0] == 'Q' ? "that starts with its mismatch" : "that ends with its mismatch",
+            took.count() / (64.0 * MiB), found ? " (found?)" : "");
+    }
+    return 0;
+}
