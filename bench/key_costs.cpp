@@ -6,6 +6,7 @@
 //
 //   key_costs SYMTAB
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -127,14 +128,23 @@ int main(int argc, char** argv) {
         std::printf("---|");
     }
     std::printf("\n");
+    // Each key's cost on the shortest line and on the longest.
+    std::vector<double> shortest;
+    std::vector<double> longest;
     for (const std::size_t size : {KiB, 64 * KiB, MiB, 4 * MiB}) {
         std::printf("| %zu %s |", size >= MiB ? size / MiB : size / KiB,
                     size >= MiB ? "MiB" : "KiB");
         for (const Key& key : keys) {
             Session session(symtab);
             session.prepare(lineWithTheCursorInTheMiddle(size));
-            const double used = session.cost(repeated(key.presses, rounds));
-            std::printf(" %.0f |", used / static_cast<double>(rounds * key.keys));
+            const double used = session.cost(repeated(key.presses, rounds)) /
+                                static_cast<double>(rounds * key.keys);
+            std::printf(" %.0f |", used);
+            if (size == KiB) {
+                shortest.push_back(used);
+            } else if (size == 4 * MiB) {
+                longest.push_back(used);
+            }
             std::fflush(stdout);
         }
         std::printf("\n");
@@ -156,6 +166,7 @@ int main(int argc, char** argv) {
     for (int line = 0; line < 16; ++line) {
         history.add(std::string(4 * MiB - 1, ' ') + "x");
     }
+    double slowestSearch = 0;
     for (const std::string& query : {std::string(255, ' ') + "Q", "Q" + std::string(255, ' ')}) {
         std::size_t entry = history.entries().size();
         std::size_t pos = 0;
@@ -167,6 +178,28 @@ int main(int argc, char** argv) {
             "Ctrl-R over 64 MiB, a query of %zu bytes %s: %.2f ns a byte%s\n", query.size(),
             query[0] == 'Q' ? "that starts with its mismatch" : "that ends with its mismatch",
             took.count() / (64.0 * MiB), found ? " (found?)" : "");
+        slowestSearch = std::max(slowestSearch, took.count() / (64.0 * MiB));
     }
-    return 0;
+
+    // The targets: every key at 4 MiB within 3 times its cost at 1 KiB, the
+    // paste in front within 2 times the paste at the end, the search within
+    // 5 ns a byte.
+    bool met = true;
+    for (std::size_t i = 0; i < shortest.size(); ++i) {
+        if (longest[i] > 3 * shortest[i]) {
+            std::printf("target missed: %s costs %.1f times as much at 4 MiB as at 1 KiB\n",
+                        keys[i].name, longest[i] / shortest[i]);
+            met = false;
+        }
+    }
+    if (front > 2 * end) {
+        std::printf("target missed: the paste in front costs %.1f times the paste at the end\n",
+                    front / end);
+        met = false;
+    }
+    if (slowestSearch > 5) {
+        std::printf("target missed: the search takes %.2f ns a byte\n", slowestSearch);
+        met = false;
+    }
+    return met ? 0 : 1;
 }
