@@ -215,6 +215,15 @@ constexpr char kAltBackspace[] = "\x1b\x7f";
 // e, then U+0301, the combining acute accent.
 constexpr char kAccented[] = "e\xcc\x81";
 
+// count combining acute accents, U+0301.
+std::string marks(std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        text += "\xcc\x81";
+    }
+    return text;
+}
+
 // Keys in sequences: motions that start at, cross and end at separators and
 // the ends of the line, motions over characters of every kind, each action
 // twice in a row, and every way out of Ctrl-R.
@@ -296,6 +305,15 @@ INSTANTIATE_TEST_SUITE_P(
         KeysCase{"LeftOverACharacterAndItsMark", "x"s + kAccented + kLeft + "X", "xXe\xcc\x81", 2},
         KeysCase{"LeftOverTwoMarks", "x"s + kAccented + "\xcc\x81" + kLeft + "X",
                  "xXe\xcc\x81\xcc\x81", 2},
+        // A step holds a character and at most 30 marks; each mark beyond
+        // is a step of its own.
+        KeysCase{"LeftOverAMarkBeyondThirty", "a" + marks(35) + kLeft, "a" + marks(35), 69},
+        KeysCase{"RightOverACharacterAndThirtyMarks", "a" + marks(35) + "\x01" + kRight,
+                 "a" + marks(35), 61},
+        KeysCase{"BackspaceTakesOneMarkBeyondThirty", "a" + marks(35) + kBackspace, "a" + marks(34),
+                 69},
+        KeysCase{"BackspaceAfterThirtyMarksTakesTheStep",
+                 "a" + marks(30) + "b" + kLeft + kBackspace, "b", 0},
         KeysCase{"BackspaceTakesTheMarkWithIt", "x"s + kAccented + kBackspace, "x", 1},
         KeysCase{"DeleteTakesTheMarkWithIt", "x"s + kAccented + "y\x01\x06\x04", "xy", 1},
         KeysCase{"CtrlTSwapsACharacterWithItsMark", "x"s + kAccented + "\x14", "e\xcc\x81x", 4},
