@@ -216,63 +216,73 @@ const std::string kBanner =
 // screen at once and tells the program the new size later, so a key drawn
 // in between may wrap; widening joins the rows again, and tmux keeps the
 // cursor's row where it was by bringing a row back from the scrollback.
-TEST(TmuxTest, KeysBetweenQuickResizesLeaveOneDrawing) {
-    const std::string letters = "abcdefghijklmnopqrstuvwxy";
-    const std::string before = kBanner + "key?";
+struct QuickResizeCase {
+    // cppcheck-suppress unusedStructMember ; read by the name printer
+    std::string name;
+    unsigned width;
+    bool clear;                     // Ctrl-L first: the line on the top row
+    std::string typed;              // before the resizes
+    std::vector<std::string> keys;  // typed before each resize, if any
+    std::vector<unsigned> widths;
+    std::string before;  // what the scrollback and the window hold above the line
+};
+
+std::ostream& operator<<(std::ostream& os, const QuickResizeCase& testCase) {
+    return os << testCase.name;
+}
+
+class QuickResizeTest : public testing::TestWithParam<QuickResizeCase> {};
+
+TEST_P(QuickResizeTest, KeysBetweenThemLeaveOneDrawing) {
+    const QuickResizeCase& testCase = GetParam();
+    std::string line = "key? " + testCase.typed;
+    for (const std::string& key : testCase.keys) {
+        line += key;
+    }
     for (int run = 0; run < 20; ++run) {
-        TmuxSession session(62, 24);
+        TmuxSession session(testCase.width, 24);
         ASSERT_TRUE(cursorRowIs(session, "key?"));
-        session.press({"C-l"});
-        session.type(letters);
-        ASSERT_TRUE(cursorRowIs(session, "key? " + letters));
-        session.type("z");
-        session.resize(69, 24);
-        session.type("A");
-        session.resize(76, 24);
-        session.type("B");
-        session.resize(33, 24);
-        session.type("C");
-        session.resize(40, 24);
-        const std::string line = "key? " + letters + "zABC";
+        if (testCase.clear) {
+            session.press({"C-l"});
+        }
+        session.type(testCase.typed);
+        ASSERT_TRUE(cursorRowIs(session, "key? " + testCase.typed));
+        for (std::size_t step = 0; step < testCase.widths.size(); ++step) {
+            if (!testCase.keys[step].empty()) {
+                session.type(testCase.keys[step]);
+            }
+            session.resize(testCase.widths[step], 24);
+        }
         ASSERT_TRUE(cursorRowIs(session, line)) << "run " << run;
         Rows all;
         const auto once = [&](const Rows& /*window*/) {
             all = session.rowsWithHistory();
-            return joined(all) == before + line;
+            return joined(all) == testCase.before + line;
         };
         ASSERT_TRUE(session.waitFor(once, kPatience))
             << "run " << run << ": " << testing::PrintToString(all);
     }
 }
 
-// The same for a line longer than the narrower windows, away from the top:
-// a key drawn for the old width lands where tmux's reflow put the cursor.
-TEST(TmuxTest, KeysAtTheEndOfALongLineBetweenQuickResizesLeaveOneDrawing) {
-    const std::string letters(60, 'w');
-    const std::string& before = kBanner;
-    for (int run = 0; run < 20; ++run) {
-        TmuxSession session(80, 24);
-        ASSERT_TRUE(cursorRowIs(session, "key?"));
-        session.type(letters);
-        ASSERT_TRUE(cursorRowIs(session, "key? " + letters));
-        session.resize(40, 24);
-        session.type("x");
-        session.resize(30, 24);
-        session.type("y");
-        session.resize(50, 24);
-        session.type("z");
-        session.resize(80, 24);
-        const std::string line = "key? " + letters + "xyz";
-        ASSERT_TRUE(cursorRowIs(session, line)) << "run " << run;
-        Rows all;
-        const auto once = [&](const Rows& /*window*/) {
-            all = session.rowsWithHistory();
-            return joined(all) == before + line;
-        };
-        ASSERT_TRUE(session.waitFor(once, kPatience))
-            << "run " << run << ": " << testing::PrintToString(all);
-    }
-}
+INSTANTIATE_TEST_SUITE_P(
+    Tmux, QuickResizeTest,
+    testing::Values(QuickResizeCase{"OnTheTopRow",
+                                    62,
+                                    true,
+                                    "abcdefghijklmnopqrstuvwxy",
+                                    {"z", "A", "B", "C"},
+                                    {69, 76, 33, 40},
+                                    kBanner + "key?"},
+                    // Longer than the narrower windows, away from the top: a key drawn
+                    // for the old width lands where tmux's reflow put the cursor.
+                    QuickResizeCase{"AtTheEndOfALongLine",
+                                    80,
+                                    false,
+                                    std::string(60, 'w'),
+                                    {"", "x", "y", "z"},
+                                    {40, 30, 50, 80},
+                                    kBanner}),
+    [](const testing::TestParamInfo<QuickResizeCase>& info) { return info.param.name; });
 
 // A shell of its own in the window, for job control.
 class ShellTest : public testing::Test {
