@@ -199,7 +199,10 @@ void KeyReader::inSequence(unsigned char byte, Key& key) {
 }
 
 Key::Name KeyReader::nameOf(unsigned char byte, bool ss3, unsigned first) {
-    switch (byte) {
+    // rxvt's Ctrl with an arrow is SS3 and the arrow's letter in lower case.
+    const unsigned char letter =
+        ss3 && byte >= 'a' && byte <= 'd' ? static_cast<unsigned char>(byte - 'a' + 'A') : byte;
+    switch (letter) {
         case 'A':
             return Key::Name::up;
         case 'B':
@@ -215,23 +218,8 @@ Key::Name KeyReader::nameOf(unsigned char byte, bool ss3, unsigned first) {
         default:
             break;
     }
-    if (ss3) {
-        // rxvt's Ctrl with an arrow.
-        switch (byte) {
-            case 'a':
-                return Key::Name::up;
-            case 'b':
-                return Key::Name::down;
-            case 'c':
-                return Key::Name::right;
-            case 'd':
-                return Key::Name::left;
-            default:
-                return Key::Name::other;
-        }
-    }
-    if (byte != '~' && byte != '$' && byte != '^' && byte != '@') {
-        return Key::Name::other;  // F1-F4 by CSI, Shift-Tab, ...
+    if (ss3 || (byte != '~' && byte != '$' && byte != '^' && byte != '@')) {
+        return Key::Name::other;  // F1-F4, Shift-Tab, ...
     }
     // The editing pad's numbers; rxvt's Home and End are 7 and 8.
     switch (first) {
