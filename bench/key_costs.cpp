@@ -79,8 +79,7 @@ std::string lineWithTheCursorInTheMiddle(std::size_t size) {
 
 struct Key {
     const char* name;
-    std::vector<std::string> presses;  // one round; each round counts once
-    std::size_t keys;                  // keys a round
+    std::vector<std::string> presses;  // one round: the cost is a key's, averaged over it
 };
 
 std::vector<std::string> repeated(const std::vector<std::string>& round, std::size_t times) {
@@ -100,22 +99,21 @@ int main(int argc, char** argv) {
     }
     const std::string symtab = argv[1];
     const Key keys[] = {
-        {"insert", {"x"}, 1},
-        {"Backspace", {"\x7f"}, 1},
-        {"Delete", {"\x1b[3~"}, 1},
-        {"Ctrl-T", {"\x14"}, 1},
+        {"insert", {"x"}},
+        {"Backspace", {"\x7f"}},
+        {"Delete", {"\x1b[3~"}},
+        {"Ctrl-T", {"\x14"}},
         // The word killed and yanked back, and the cursor back before it.
-        {"Alt-D, Ctrl-Y",
+        {"Alt-D, Ctrl-Y, Alt-B",
          {"\x1b"
           "d",
           "\x19",
           "\x1b"
-          "b"},
-         3},
-        {"a letter undone", {"x", "\x1f"}, 2},
-        {"Left", {"\x1b[D"}, 1},
-        {"Right", {"\x1b[C"}, 1},
-        {"Ctrl-A, Ctrl-E", {"\x01", "\x05"}, 2},
+          "b"}},
+        {"a letter, then Ctrl-_", {"x", "\x1f"}},
+        {"Left", {"\x1b[D"}},
+        {"Right", {"\x1b[C"}},
+        {"Ctrl-A, Ctrl-E", {"\x01", "\x05"}},
     };
     const std::size_t rounds = 60;
     std::printf("CPU a key, in microseconds, the cursor in the middle of the line:\n\n");
@@ -138,7 +136,7 @@ int main(int argc, char** argv) {
             Session session(symtab);
             session.prepare(lineWithTheCursorInTheMiddle(size));
             const double used = session.cost(repeated(key.presses, rounds)) /
-                                static_cast<double>(rounds * key.keys);
+                                static_cast<double>(rounds * key.presses.size());
             std::printf(" %.0f |", used);
             if (size == KiB) {
                 shortest.push_back(used);
