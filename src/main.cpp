@@ -1,7 +1,7 @@
 #include <iostream>
 #include <new>
 
-#include "checked_output.h"
+#include "standard_output.h"
 #include "console.h"
 #include "glyph.h"
 #include "terminal.h"

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "checked_output.h"
+#include "standard_output.h"
 
 namespace {
 

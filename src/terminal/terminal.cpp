@@ -13,7 +13,7 @@
 #include <optional>
 #include <string_view>
 
-#include "checked_output.h"
+#include "standard_output.h"
 #include "cursor_questions.h"
 #include "line_editor.h"
 

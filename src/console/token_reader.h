@@ -5,7 +5,7 @@
 #include <string>
 #include <system_error>
 
-#include "checked_output.h"
+#include "standard_output.h"
 #include "white_space.h"
 
 // Standard input as a series of words, each asked for with a prompt. A word

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string_view>
 
-#include "checked_output.h"
+#include "standard_output.h"
 
 // One line of output, assembled from many small pieces. The listing and the
 // link check append every entry of the table, so appending stays inline and

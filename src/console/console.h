@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "checked_output.h"
+#include "standard_output.h"
 #include "parse_value.h"
 #include "symbol_table.h"
 #include "token_reader.h"

@@ -1,5 +1,5 @@
-#ifndef SYMTAB_CHECKED_OUTPUT_H
-#define SYMTAB_CHECKED_OUTPUT_H
+#ifndef SYMTAB_STANDARD_OUTPUT_H
+#define SYMTAB_STANDARD_OUTPUT_H
 
 #include <cerrno>
 #include <cstddef>
