@@ -141,7 +141,7 @@ void checkCursor(std::string_view drawn, const std::string& row, std::size_t col
                  std::size_t usable, const EditedLine& edited, bool utf8) {
     const std::string_view line = edited.text;
     const std::size_t cursor = edited.cursor;
-    const std::size_t reach = 2 * (usable + 1) + 8 + marksInAStep + 2;
+    const std::size_t reach = 2 * (usable + 1) + 8 + marksInACluster + 2;
     std::size_t from = cursor;
     for (std::size_t glyphs = 0; from > 0 && glyphs < reach; ++glyphs) {
         from = glyphBefore(line, from, utf8);
@@ -353,7 +353,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 rowWidth = RowDrawing::columnsOf(width);
             }
             row.feed(drawing.bytes);
-            const std::string drawn = editor.redrawn().bytes;
+            // The same state drawn whole, as after a resize or Ctrl-L.
+            editor.forgetRow();
+            const std::string drawn =
+                editor.draw(std::string_view(lead).substr(0, leadSize), width).bytes;
             RowModel whole(width);
             whole.feed(drawn);
             if (!(row == whole)) {
@@ -371,7 +374,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             checkCursor(drawn, shown, column, (width == 0 ? 80 : width) - 1, near, utf8);
         }
         if (event == LineEditor::Event::entered || event == LineEditor::Event::endOfInput) {
-            editor.takeLine();
+            editor.releaseLine();
             editor.begin();
         }
     }

@@ -1,9 +1,9 @@
 #include <iostream>
 #include <new>
 
-#include "standard_output.h"
 #include "console.h"
 #include "glyph.h"
+#include "standard_output.h"
 #include "terminal.h"
 #include "token_reader.h"
 

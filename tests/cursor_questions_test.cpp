@@ -10,28 +10,50 @@ namespace {
 
 using Next = CursorQuestions::Next;
 
+// A row as drawn: each ASCII character one cell, each other character two
+// (the tests use CJK only), the cursor in column `cursor`, and what a
+// terminal counts as written on it.
+RowImage rowOf(const std::string& text, std::size_t cursor, std::size_t written = 0) {
+    RowImage row;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const bool ascii = static_cast<unsigned char>(text[pos]) < 0x80;
+        const std::size_t size = ascii ? 1 : 3;
+        row.add(text.substr(pos, size), ascii ? 1 : 2, false);
+        pos += size;
+    }
+    row.cursor = cursor;
+    row.wroteTo(std::max(written, row.cells()));
+    return row;
+}
+
 // One event of a run at the terminal, and what the terminal must then do.
 struct Step {
     enum Kind {
-        line,      // a line's drawing begins; ask for the row if allowed (a: 1 in the foreground)
-        drawn,     // the row was drawn, the cursor left in column a
-        resize,    // the window is now a columns by b rows
-        answer,    // the terminal answers row a, column b
-        time,      // the clock reaches a milliseconds
-        input,     // a key came
-        ends,      // the line was entered (a: 0) or the screen cleared (a: 1)
-        continued  // continued after a stop, the window a by b
+        line,       // a line's drawing begins; ask for the row if allowed (a: 1 in the foreground)
+        drawn,      // the row was drawn as `row`
+        resize,     // the window is now a columns by b rows
+        answer,     // the terminal answers row a, column b
+        time,       // the clock reaches a milliseconds
+        input,      // a key came
+        ends,       // the line was entered (a: 0) or the screen cleared (a: 1)
+        continued,  // continued after a stop, the window a by b
+        readOff     // the answer due was found at an ending
     };
     Kind kind;
     std::size_t a = 0;
     std::size_t b = 0;
     Next next = {};  // for line: next.ask says whether it asks
+    RowImage row = {};
 };
 
 Step lineStarts(bool asks, bool foreground = true) {
-    return {Step::line, foreground ? 1u : 0u, 0, {asks, false, 0}};
+    Next next;
+    next.ask = asks;
+    return {Step::line, foreground ? 1u : 0u, 0, next};
 }
-Step drawnAt(std::size_t column) { return {Step::drawn, column, 0, {}}; }
+Step drawnAs(const RowImage& row) { return {Step::drawn, 0, 0, {}, row}; }
+// A row of `cells` letters drawn, the cursor after them.
+Step drawnAt(std::size_t cells) { return drawnAs(rowOf(std::string(cells, 'x'), cells)); }
 Step resizedTo(std::size_t columns, Next next, std::size_t rows = 24) {
     return {Step::resize, columns, rows, next};
 }
@@ -39,15 +61,35 @@ Step answered(std::size_t row, std::size_t column, Next next = {}) {
     return {Step::answer, row, column, next};
 }
 Step at(std::size_t milliseconds, Next next = {}) { return {Step::time, milliseconds, 0, next}; }
-Step keyCame() { return {Step::input, 0, 0, {}}; }
-Step entered() { return {Step::ends, 0, 0, {}}; }
-Step cleared() { return {Step::ends, 1, 0, {}}; }
-Step continuedAt(std::size_t columns) { return {Step::continued, columns, 24, {}}; }
+Step keyCame() { return {Step::input}; }
+Step entered() { return {Step::ends, 0}; }
+Step cleared() { return {Step::ends, 1}; }
+Step continuedAt(std::size_t columns) { return {Step::continued, columns, 24}; }
+Step readOff() { return {Step::readOff}; }
 
 const Next none{};
-const Next ask{true, false, 0};
-const Next redraw{false, true, 0};
-Next clearFrom(std::size_t row) { return {false, true, row}; }
+Next ask() {
+    Next next;
+    next.ask = true;
+    return next;
+}
+Next redraw() {
+    Next next;
+    next.redraw = true;
+    return next;
+}
+Next clearFrom(std::size_t row) {
+    Next next;
+    next.clearFrom = row;
+    next.redraw = true;
+    return next;
+}
+Next wrapCheck(std::size_t row) {
+    Next next;
+    next.ask = true;
+    next.wrapCheckRow = row;
+    return next;
+}
 
 struct QuestionsCase {
     // cppcheck-suppress unusedStructMember ; read by the name printer
@@ -66,19 +108,33 @@ std::ostream& operator<<(std::ostream& os, const QuestionsCase& testCase) {
 }
 
 std::string describe(const Next& next) {
-    return std::string(next.ask ? "ask " : "") + (next.redraw ? "redraw " : "") +
-           (next.clearFrom != 0 ? "clear from " + std::to_string(next.clearFrom) : "");
+    std::string said;
+    if (next.clearFrom != 0) {
+        said += "clear from " + std::to_string(next.clearFrom) + " ";
+    }
+    said += next.redraw ? "redraw " : "";
+    if (next.wrapCheckRow != 0) {
+        said += "wrap check on " + std::to_string(next.wrapCheckRow) + " ";
+    } else if (next.ask) {
+        said += "ask ";
+    }
+    return said;
 }
 
 class CursorQuestionsTest : public testing::TestWithParam<QuestionsCase> {};
 
 // Every run starts at 80 columns by 24 rows, at time 0, in the foreground.
+// After every step, what an ending would read of the question out is what
+// the account says.
 TEST_P(CursorQuestionsTest, SaysWhatToDoAtEachStep) {
     const QuestionsCase& testCase = GetParam();
-    CursorQuestions questions({80, 24}, testCase.allowed);
+    AnswerDue published;
+    CursorQuestions questions({80, 24}, testCase.allowed, published);
     long long now = 0;
     // As the last line's start found it.
     bool foreground = true;
+    CursorQuestions::Window window{80, 24};
+    RowImage shown;
     for (std::size_t i = 0; i < testCase.steps.size(); ++i) {
         const Step& step = testCase.steps[i];
         Next got;
@@ -89,13 +145,14 @@ TEST_P(CursorQuestionsTest, SaysWhatToDoAtEachStep) {
                 got.ask = questions.askForTheRow(foreground, now);
                 break;
             case Step::drawn:
-                questions.drawn(step.a);
+                shown = step.row;
                 break;
             case Step::resize:
-                got = questions.resized({step.a, step.b}, foreground, now);
+                window = {step.a, step.b};
+                got = questions.resized(window, foreground, now);
                 break;
             case Step::answer:
-                got = questions.answer(step.a, step.b, foreground, now);
+                got = questions.answer(step.a, step.b, shown, foreground, now);
                 break;
             case Step::time:
                 now = static_cast<long long>(step.a);
@@ -105,13 +162,23 @@ TEST_P(CursorQuestionsTest, SaysWhatToDoAtEachStep) {
                 questions.inputCame();
                 break;
             case Step::ends:
-                questions.drawingEnds(step.a);
+                questions.drawingEnds(step.a, window);
                 break;
             case Step::continued:
-                questions.continued({step.a, step.b});
+                window = {step.a, step.b};
+                questions.continued(window);
+                break;
+            case Step::readOff:
+                questions.answerReadOff();
                 break;
         }
         EXPECT_EQ(describe(got), describe(step.next)) << "at step " << i;
+        ASSERT_EQ(published.due != 0, questions.due()) << "at step " << i;
+        if (questions.due()) {
+            EXPECT_EQ(published.deadlineSeconds * 1000LL + published.deadlineMilliseconds,
+                      questions.deadline())
+                << "at step " << i;
+        }
     }
     EXPECT_EQ(questions.due(), testCase.due);
     EXPECT_EQ(questions.reportExpected(), testCase.reportExpected);
@@ -125,6 +192,13 @@ INSTANTIATE_TEST_SUITE_P(
                       true,
                       {lineStarts(true), answered(5, 6), drawnAt(7)},
                       false,
+                      true,
+                      true},
+        // An answer taken may come twice, until a key shows that it did not.
+        QuestionsCase{"ASecondAnswerIsExpectedUntilAKeyComes",
+                      true,
+                      {lineStarts(true), answered(5, 6), keyCame()},
+                      false,
                       false,
                       true},
         QuestionsCase{"OneQuestionALine",
@@ -135,27 +209,27 @@ INSTANTIATE_TEST_SUITE_P(
                       true},
         QuestionsCase{"NeverFromTheBackground",
                       true,
-                      {lineStarts(false, false), resizedTo(40, redraw)},
+                      {lineStarts(false, false), resizedTo(40, redraw())},
                       false,
                       false,
                       true},
         QuestionsCase{"NeverWhereTheAnswerWouldNotComeBack",
                       false,
-                      {lineStarts(false), resizedTo(40, redraw)},
+                      {lineStarts(false), resizedTo(40, redraw())},
                       false,
                       false,
                       true},
         QuestionsCase{"ATerminalThatNeverAnswersIsAskedNoMore",
                       true,
                       {lineStarts(true), drawnAt(7), at(199), at(200), lineStarts(false),
-                       resizedTo(40, redraw)},
+                       resizedTo(40, redraw())},
                       false,
                       true,
                       false},
         QuestionsCase{"ALateAnswerIsDropped",
                       true,
                       {lineStarts(true), answered(5, 6), lineStarts(true), at(200), answered(6, 6),
-                       resizedTo(40, ask)},
+                       resizedTo(40, ask())},
                       true,
                       true,
                       true},
@@ -168,154 +242,219 @@ INSTANTIATE_TEST_SUITE_P(
         QuestionsCase{"ASecondAnswerIsDropped",
                       true,
                       {lineStarts(true), answered(5, 6), answered(5, 6), drawnAt(50),
-                       resizedTo(40, ask), answered(5, 40, clearFrom(5))},
+                       resizedTo(40, ask()), answered(5, 40, clearFrom(5))},
                       false,
-                      false,
+                      true,
                       true},
         // Drawn at column 50 of 80 on row 5, then 40 columns: a terminal that
         // reflows puts the cursor at column 10 a row down, one that cuts at
         // column 39 of the same row.
         QuestionsCase{"AReflowClearsFromTheDrawingsFirstRow",
                       true,
-                      {lineStarts(true), answered(5, 6), drawnAt(50), resizedTo(40, ask),
+                      {lineStarts(true), answered(5, 6), drawnAt(50), resizedTo(40, ask()),
                        answered(6, 11, clearFrom(5))},
                       false,
-                      false,
+                      true,
                       true},
         QuestionsCase{"ACutClearsFromTheCursorsRow",
                       true,
-                      {lineStarts(true), answered(5, 6), drawnAt(50), resizedTo(40, ask),
+                      {lineStarts(true), answered(5, 6), drawnAt(50), resizedTo(40, ask()),
                        answered(5, 40, clearFrom(5))},
                       false,
-                      false,
-                      true},
-        // Column 79 to 40 columns: both kinds leave the cursor in column 39;
-        // only the row tells, and only a row that was believed.
-        QuestionsCase{"AReflowToldByTheRow",
                       true,
-                      {lineStarts(true), answered(5, 6), drawnAt(79), resizedTo(40, ask),
-                       answered(6, 40, clearFrom(5))},
-                      false,
-                      false,
                       true},
         QuestionsCase{"ARowBeyondTheWindowIsNotBelieved",
                       true,
-                      {lineStarts(true), answered(99999, 6), drawnAt(79), resizedTo(40, ask),
-                       answered(6, 40, clearFrom(6))},
+                      {lineStarts(true), answered(99999, 6), drawnAt(50), resizedTo(40, ask()),
+                       answered(99999, 11, redraw())},
                       false,
+                      true,
+                      true},
+        // 79 columns to 40: both kinds leave the cursor in column 39, on the
+        // row it was on; where the row at the line's start was not believed,
+        // the wrap check tells.
+        QuestionsCase{"AFakedRowAtTheLinesStartIsNotBelieved",
+                      true,
+                      {lineStarts(true), answered(99999, 6), drawnAt(79), resizedTo(40, ask()),
+                       answered(6, 40, wrapCheck(6)), answered(5, 40, clearFrom(5))},
                       false,
+                      true,
                       true},
         QuestionsCase{"AColumnBeyondTheWindowIsNotBelieved",
                       true,
-                      {lineStarts(true), answered(5, 81), drawnAt(79), resizedTo(40, ask),
-                       answered(6, 40, clearFrom(6))},
+                      {lineStarts(true), answered(5, 81), drawnAt(50), resizedTo(40, ask()),
+                       answered(6, 42, redraw())},
                       false,
-                      false,
+                      true,
                       true},
         QuestionsCase{"AShiftF3TypedDuringAResizeClearsNothing",
                       true,
-                      {lineStarts(true), answered(5, 6), drawnAt(50), resizedTo(40, ask),
-                       answered(1, 2, redraw), answered(6, 11)},
-                      false,
-                      false,
-                      true},
-        QuestionsCase{"AFakedRowClearsNothing",
-                      true,
-                      {lineStarts(true), answered(5, 6), drawnAt(10), resizedTo(40, ask),
-                       answered(99999, 11, redraw)},
+                      {lineStarts(true), answered(5, 6), drawnAt(50), resizedTo(40, ask()),
+                       answered(1, 2, redraw()), answered(6, 11)},
                       false,
                       false,
                       true},
         QuestionsCase{"AResizeWaitsForTheRowsAnswerAndAsksItsOwn",
                       true,
-                      {lineStarts(true), drawnAt(50), resizedTo(40, none), answered(5, 11, ask),
+                      {lineStarts(true), drawnAt(50), resizedTo(40, none), answered(5, 11, ask()),
                        answered(6, 11, clearFrom(5))},
                       false,
-                      false,
+                      true,
                       true},
         QuestionsCase{"AResizeAsksItsOwnOnceTheRowsDeadlinePasses",
                       true,
                       {lineStarts(true), answered(5, 6), lineStarts(true), drawnAt(50),
-                       resizedTo(40, none), at(200, ask)},
+                       resizedTo(40, none), at(200, ask())},
                       true,
                       true,
                       true},
-        QuestionsCase{
-            "ResizesOneAfterAnotherAskOneAtATime",
-            true,
-            {lineStarts(true), answered(5, 6), drawnAt(50), resizedTo(60, ask), resizedTo(50, none),
-             resizedTo(40, none), answered(5, 51, ask), answered(6, 11, clearFrom(5))},
-            false,
-            false,
-            true},
+        QuestionsCase{"ResizesOneAfterAnotherAskOneAtATime",
+                      true,
+                      {lineStarts(true), answered(5, 6), drawnAt(50), resizedTo(60, ask()),
+                       resizedTo(50, none), resizedTo(40, none), answered(5, 51, ask()),
+                       answered(6, 11, clearFrom(5))},
+                      false,
+                      true,
+                      true},
         QuestionsCase{"AResizeUnansweredDrawsTheRowAgain",
                       true,
-                      {lineStarts(true), answered(5, 6), drawnAt(50), resizedTo(40, ask),
-                       at(200, redraw), answered(6, 11)},
+                      {lineStarts(true), answered(5, 6), drawnAt(50), resizedTo(40, ask()),
+                       at(200, redraw()), answered(6, 11)},
                       false,
                       false,
                       true},
         QuestionsCase{"TheSameWidthAsksNothing",
                       true,
-                      {lineStarts(true), answered(5, 6), resizedTo(80, redraw, 30)},
+                      {lineStarts(true), answered(5, 6), resizedTo(80, redraw(), 30)},
                       false,
-                      false,
+                      true,
                       true},
         QuestionsCase{"EnterBeforeTheResizesAnswerTakesTheNewWidth",
                       true,
-                      {lineStarts(true), answered(5, 6), drawnAt(50), resizedTo(40, ask), entered(),
-                       answered(6, 11), resizedTo(40, redraw)},
+                      {lineStarts(true), answered(5, 6), drawnAt(50), resizedTo(40, ask()),
+                       entered(), answered(6, 11), resizedTo(40, redraw())},
                       false,
-                      false,
+                      true,
                       true},
         QuestionsCase{"ClearedBeforeTheResizesAnswer",
                       true,
-                      {lineStarts(true), answered(5, 6), drawnAt(50), resizedTo(40, ask), cleared(),
-                       answered(6, 11)},
+                      {lineStarts(true), answered(5, 6), drawnAt(50), resizedTo(40, ask()),
+                       cleared(), answered(6, 11)},
                       false,
-                      false,
+                      true,
                       true},
         QuestionsCase{"AStopForgetsTheQuestionButNotTheTerminal",
                       true,
                       {lineStarts(true), answered(5, 6), lineStarts(true), continuedAt(50),
-                       answered(5, 6), at(1000), drawnAt(10), resizedTo(40, ask)},
+                       answered(5, 6), at(1000), drawnAt(10), resizedTo(40, ask())},
                       true,
                       true,
+                      true},
+        QuestionsCase{"AnAnswerReadOffAtAnEndingIsNoLongerDue",
+                      true,
+                      {lineStarts(true), readOff()},
+                      false,
+                      false,
                       true}),
     [](const testing::TestParamInfo<QuestionsCase>& info) { return info.param.name; });
 
-struct ScanCase {
+// "key? typing here" and 23 x, the cursor at its end in column 39 of 80, on
+// row 5, narrowed to each width: where tmux's reflow and a terminal that cuts
+// the row put the cursor, and what each answer then clears. Where the two
+// readings give the same answer, the wrap check tells them apart.
+const RowImage kTyped = rowOf("key? typing here" + std::string(23, 'x'), 39);
+
+struct NarrowingCase {
     // cppcheck-suppress unusedStructMember ; read by the name printer
     std::string name;
-    std::string bytes;
-    std::vector<std::size_t> ends;  // where answers end
+    RowImage row;
+    std::size_t width;
+    // The row the line's start was answered on.
+    std::size_t startRow;
+    // The first answer; then, if a wrap check is asked, its answer.
+    std::size_t row1;
+    std::size_t column1;
+    std::size_t row2;
+    std::size_t column2;
+    // The row that is cleared from; 0: none, only a redraw.
+    std::size_t clearedFrom;
 };
 
-std::ostream& operator<<(std::ostream& os, const ScanCase& testCase) { return os << testCase.name; }
-
-class AnswerScannerTest : public testing::TestWithParam<ScanCase> {};
-
-TEST_P(AnswerScannerTest, FindsWhereEachAnswerEnds) {
-    const ScanCase& testCase = GetParam();
-    AnswerScanner scanner;
-    std::vector<std::size_t> ends;
-    for (std::size_t i = 0; i < testCase.bytes.size(); ++i) {
-        if (scanner.ends(static_cast<unsigned char>(testCase.bytes[i]))) {
-            ends.push_back(i);
-        }
-    }
-    EXPECT_EQ(ends, testCase.ends);
+std::ostream& operator<<(std::ostream& os, const NarrowingCase& testCase) {
+    return os << testCase.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Bytes, AnswerScannerTest,
-                         testing::Values(ScanCase{"AnAnswerThenTyping", "\x1b[12;40Recho", {7}},
-                                         ScanCase{"TypingThenAnAnswer", "ls\x1b[4;6R", {7}},
-                                         ScanCase{"TwoAnswers", "\x1b[4;6R\x1b[5;1R", {5, 11}},
-                                         ScanCase{"AnRThatEndsNoAnswer", "R\x1bxR", {}},
-                                         ScanCase{"AKeysSequence", "\x1b[AR", {}},
-                                         ScanCase{"UnfinishedAnswer", "\x1b[4;6", {}}),
-                         [](const testing::TestParamInfo<ScanCase>& info) {
-                             return info.param.name;
-                         });
+class NarrowingTest : public testing::TestWithParam<NarrowingCase> {};
+
+TEST_P(NarrowingTest, ClearsTheOldDrawingAndNothingAbove) {
+    const NarrowingCase& testCase = GetParam();
+    AnswerDue published;
+    CursorQuestions questions({80, 24}, true, published);
+    questions.lineBegins();
+    ASSERT_TRUE(questions.askForTheRow(true, 0));
+    questions.answer(testCase.startRow, 1, testCase.row, true, 0);
+    ASSERT_EQ(describe(questions.resized({testCase.width, 24}, true, 0)), describe(ask()));
+    Next next = questions.answer(testCase.row1, testCase.column1, testCase.row, true, 0);
+    if (testCase.row2 != 0) {
+        ASSERT_EQ(describe(next), describe(wrapCheck(testCase.row1)));
+        EXPECT_TRUE(questions.awaitingResize());
+        next = questions.answer(testCase.row2, testCase.column2, testCase.row, true, 0);
+    }
+    EXPECT_EQ(describe(next),
+              describe(testCase.clearedFrom != 0 ? clearFrom(testCase.clearedFrom) : redraw()));
+    EXPECT_FALSE(questions.awaitingResize());
+}
+
+// 'key? ' and 20 wide characters; 'key? ' and a wide w and a wide one, the
+// cursor on the w; a row of ten letters over one of 39 erased since.
+std::string wide(std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        text += "\xe4\xb8\xad";
+    }
+    return text;
+}
+const RowImage kWide = rowOf("key? " + wide(20), 45);
+const RowImage kWideAtHome = rowOf("key? \xef\xbd\x97\xe4\xb8\xad", 5);
+const RowImage kShorter = rowOf("key? typin", 10, 39);
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, NarrowingTest,
+    testing::Values(
+        // 39 cells over rows of 13 end at the edge: tmux's cursor waits to
+        // wrap, one past it; a cutting terminal's stands in its last column.
+        NarrowingCase{"To13TmuxWaitsToWrap", kTyped, 13, 5, 5, 14, 0, 0, 3},
+        NarrowingCase{"To13Cut", kTyped, 13, 5, 5, 13, 5, 1, 5},
+        NarrowingCase{"To13ReflowedWaitingInTheLastColumn", kTyped, 13, 5, 5, 13, 4, 13, 3},
+        // 20 and 19: column 19 on both kinds.
+        NarrowingCase{"To20Reflowed", kTyped, 20, 5, 5, 20, 4, 20, 4},
+        NarrowingCase{"To20Cut", kTyped, 20, 5, 5, 20, 5, 1, 5},
+        NarrowingCase{"ACheckThatGoesNowhereIsTheSafeReading", kTyped, 20, 5, 5, 20, 5, 20, 5},
+        NarrowingCase{"To10Reflowed", kTyped, 10, 5, 5, 10, 4, 10, 2},
+        NarrowingCase{"To10Cut", kTyped, 10, 5, 5, 10, 5, 1, 5},
+        NarrowingCase{"To8Reflowed", kTyped, 8, 5, 5, 8, 4, 8, 1},
+        NarrowingCase{"To5Reflowed", kTyped, 5, 5, 5, 5, 4, 5, 1},
+        NarrowingCase{"To4Reflowed", kTyped, 4, 5, 5, 4, 4, 4, 1},
+        NarrowingCase{"To3Reflowed", kTyped, 3, 5, 5, 4, 0, 0, 1},
+        NarrowingCase{"To3Cut", kTyped, 3, 5, 5, 3, 5, 1, 5},
+        NarrowingCase{"To2Reflowed", kTyped, 2, 5, 5, 2, 4, 2, 1},
+        NarrowingCase{"To1Reflowed", kTyped, 1, 5, 5, 2, 0, 0, 1},
+        NarrowingCase{"To1Cut", kTyped, 1, 5, 5, 1, 5, 1, 5},
+        // Told apart by the column alone.
+        NarrowingCase{"To7Reflowed", kTyped, 7, 5, 5, 5, 0, 0, 1},
+        NarrowingCase{"To7Cut", kTyped, 7, 5, 5, 7, 0, 0, 5},
+        NarrowingCase{"To40NothingAbove", kTyped, 40, 5, 5, 40, 0, 0, 5},
+        // Wide characters go whole to the next row: 9 columns, then 10 a row.
+        NarrowingCase{"WideTo10Reflowed", kWide, 10, 5, 5, 7, 0, 0, 1},
+        NarrowingCase{"WideTo10Cut", kWide, 10, 5, 5, 10, 0, 0, 5},
+        NarrowingCase{"WideAtTheCursorTo2Reflowed", kWideAtHome, 2, 5, 4, 1, 0, 0, 1},
+        NarrowingCase{"WideAtTheCursorTo2Cut", kWideAtHome, 2, 5, 5, 2, 0, 0, 5},
+        // The erased tail still counts: the cursor lands where its column
+        // falls, rows before the end, which tmux keeps on its row.
+        NarrowingCase{"AnErasedTailReflowed", kShorter, 5, 10, 5, 1, 0, 0, 3},
+        NarrowingCase{"AnErasedTailCut", kShorter, 5, 10, 10, 5, 0, 0, 10},
+        // An answer that neither kind gives clears nothing.
+        NarrowingCase{"NeitherReading", kTyped, 13, 5, 5, 7, 0, 0, 0}),
+    [](const testing::TestParamInfo<NarrowingCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -31,7 +31,7 @@ TEST(GapBufferTest, HoldsWhatAPlainStringHolds) {
             }
         }
         ASSERT_EQ(buffer.view({0, buffer.size()}), plain);
-        ASSERT_EQ(buffer.take(), plain);
+        ASSERT_EQ(buffer.release(), plain);
         ASSERT_TRUE(buffer.empty());
     }
 }

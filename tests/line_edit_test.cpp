@@ -45,12 +45,16 @@ TEST(LineEditTest, RepeatedKillsAndYanksStayBounded) {
         keys.press([](LineEdit& e) { e.yank(); });
     }
     EXPECT_LE(keys.edit.line().size(), LineEdit::yankLimit);
-    EXPECT_LE(keys.edit.killBufferSize(), LineEdit::yankLimit);
+    // The kill buffer, yanked into an empty line, fits within the limit.
+    keys.edit.reset();
+    bool yanked = false;
+    keys.press([&yanked](LineEdit& e) { yanked = e.yank(); });
+    EXPECT_TRUE(yanked);
 }
 
-// A step holds what its edit changed, not the line: typing at the start of
-// a long line keeps every step, and each undoes.
-TEST(LineEditTest, UndoStepsHoldWhatTheirEditsChanged) {
+// A change holds what its edit changed, not the line: typing at the start of
+// a long line keeps every change within the budget, and each undoes.
+TEST(LineEditTest, UndoKeepsWhatEachEditChanged) {
     Keys keys;
     const std::string pasted(1 << 20, 'p');
     keys.type(pasted);
@@ -58,17 +62,18 @@ TEST(LineEditTest, UndoStepsHoldWhatTheirEditsChanged) {
         keys.press([](LineEdit& e) { e.home(); });
         keys.type("x");
     }
-    EXPECT_EQ(keys.edit.undoSteps(), 51u);
-    EXPECT_LT(keys.edit.undoBytes(), std::size_t{64} << 10);
-    for (int step = 49; step >= 0; --step) {
+    for (int left = 49; left >= 0; --left) {
         ASSERT_TRUE(keys.edit.undo());
-        ASSERT_EQ(keys.edit.line(), std::string(static_cast<std::size_t>(step), 'x') + pasted);
+        ASSERT_EQ(keys.edit.line(), std::string(static_cast<std::size_t>(left), 'x') + pasted);
     }
+    ASSERT_TRUE(keys.edit.undo());
+    EXPECT_EQ(keys.edit.line(), "");
+    EXPECT_FALSE(keys.edit.undo());
 }
 
-// Edits that each take away much of the line keep only as many steps as
+// Edits that each take away much of the line keep only as many changes as
 // fit within twice the line and a little more, besides the newest.
-TEST(LineEditTest, UndoKeepsItsStepsWithinAMultipleOfTheLine) {
+TEST(LineEditTest, UndoKeepsItsChangesWithinAMultipleOfTheLine) {
     Keys keys;
     const std::string pasted(1 << 20, 'p');
     keys.type(pasted);
@@ -77,20 +82,22 @@ TEST(LineEditTest, UndoKeepsItsStepsWithinAMultipleOfTheLine) {
         keys.press([](LineEdit& e) { e.killToEnd(); });
         keys.press([](LineEdit& e) { e.yank(); });
     }
-    const std::size_t size = keys.edit.line().size();
-    EXPECT_LE(keys.edit.undoBytes(), 2 * size + LineEdit::undoSlack + size);
-    EXPECT_GE(keys.edit.undoSteps(), 2u);
-    EXPECT_LT(keys.edit.undoSteps(), 10u);
-    // What is kept still undoes, newest first.
+    // What is kept still undoes, newest first: the yank and the kill that
+    // each hold the line, and a few more at most.
     ASSERT_TRUE(keys.edit.undo());
     EXPECT_EQ(keys.edit.line(), "");
     ASSERT_TRUE(keys.edit.undo());
     EXPECT_EQ(keys.edit.line(), pasted);
+    int more = 0;
+    while (keys.edit.undo()) {
+        ++more;
+    }
+    EXPECT_LT(more, 8);
 }
 
 // Typing before a mark puts the cursor after the mark, and the next key's
-// text goes there: the run's one step spans the mark, and undoing it leaves
-// the mark as it was.
+// text goes there: the run's one change spans the mark, and undoing it
+// leaves the mark as it was.
 TEST(LineEditTest, UndoTakesBackARunOfTypingOverTheMarkItSteppedPast) {
     std::setlocale(LC_CTYPE, "C.UTF-8");
     Keys keys;
@@ -100,23 +107,23 @@ TEST(LineEditTest, UndoTakesBackARunOfTypingOverTheMarkItSteppedPast) {
     keys.type("a");
     keys.type("b");
     EXPECT_EQ(keys.edit.line(), "a" + mark + "b");
-    EXPECT_EQ(keys.edit.undoSteps(), 2u);
     ASSERT_TRUE(keys.edit.undo());
     EXPECT_EQ(keys.edit.line(), mark);
     EXPECT_EQ(keys.edit.cursor(), 0u);
     ASSERT_TRUE(keys.edit.undo());
     EXPECT_EQ(keys.edit.line(), "");
+    EXPECT_FALSE(keys.edit.undo());
 }
 
-TEST(LineEditTest, APasteOfAnySizeIsKeptWholeAsOneStep) {
+TEST(LineEditTest, APasteOfAnySizeIsKeptWholeAsOneChange) {
     Keys keys;
     const std::string pasted(LineEdit::yankLimit + 1, 'p');
     keys.type(pasted.substr(0, 4096));
     keys.type(pasted.substr(4096));
     EXPECT_EQ(keys.edit.line(), pasted);
-    EXPECT_EQ(keys.edit.undoSteps(), 1u);
     ASSERT_TRUE(keys.edit.undo());
     EXPECT_EQ(keys.edit.line(), "");
+    EXPECT_FALSE(keys.edit.undo());
 }
 
 TEST(LineEditTest, TheKillBufferOutlivesTheLine) {
@@ -126,7 +133,9 @@ TEST(LineEditTest, TheKillBufferOutlivesTheLine) {
     keys.edit.reset();
     keys.press([](LineEdit& e) { e.yank(); });
     EXPECT_EQ(keys.edit.line(), "ab");
-    EXPECT_EQ(keys.edit.undoSteps(), 1u);
+    ASSERT_TRUE(keys.edit.undo());
+    EXPECT_EQ(keys.edit.line(), "");
+    EXPECT_FALSE(keys.edit.undo());
 }
 
 }  // namespace

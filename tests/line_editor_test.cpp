@@ -41,7 +41,7 @@ struct Typist {
             LineEditor::Event event = LineEditor::Event::none;
             keys.remove_prefix(editor.feed(keys, event));
             if (event == LineEditor::Event::entered) {
-                lines.push_back(editor.takeLine());
+                lines.push_back(editor.releaseLine());
                 editor.begin();
             } else if (event == LineEditor::Event::endOfInput) {
                 ended = true;
@@ -391,7 +391,10 @@ TEST(LineEditorTest, EditingARecalledLineLeavesTheLineKept) {
     Typist typist;
     typist.type("x 1\r"s + kUp + kBackspace + "9\r");
     EXPECT_EQ(typist.lines, (std::vector<std::string>{"x 1", "x 9"}));
-    EXPECT_EQ(typist.editor.entered(), (std::deque<std::string>{"x 1", "x 9"}));
+    typist.type(std::string(kUp) + kUp);
+    EXPECT_EQ(typist.editor.line(), "x 1");
+    typist.type(kDown);
+    EXPECT_EQ(typist.editor.line(), "x 9");
 }
 
 TEST(LineEditorTest, HistoryKeepsTheLastThousandLines) {
@@ -399,9 +402,12 @@ TEST(LineEditorTest, HistoryKeepsTheLastThousandLines) {
     for (int i = 0; i <= 1000; ++i) {
         typist.type(std::to_string(i) + "\r");
     }
-    ASSERT_EQ(typist.editor.entered().size(), 1000u);
-    EXPECT_EQ(typist.editor.entered().front(), "1");
-    EXPECT_EQ(typist.editor.entered().back(), "1000");
+    typist.type(kUp);
+    EXPECT_EQ(typist.editor.line(), "1000");
+    for (int i = 0; i < 1000; ++i) {
+        typist.type(kUp);
+    }
+    EXPECT_EQ(typist.editor.line(), "1");
 }
 
 TEST(LineEditorTest, CtrlDOnAnEmptyLineEndsTheInput) {
@@ -476,7 +482,14 @@ INSTANTIATE_TEST_SUITE_P(
         DrawCase{"BegunRow", "key? value ? ", "37", 80, "key? value ? 37", 15},
         DrawCase{"NothingAtTheStart", "", "", 80, "", 0},
         DrawCase{"UnknownWidthIsEighty", "", kHundred, 0, std::string(39, 'a'), 39},
-        DrawCase{"WidthOne", "key? ", "ab", 1, "", 0},
+        // One column shows the cursor's character there, or a stand-in for
+        // one that cannot fit; at the line's end, a blank.
+        DrawCase{"WidthOneAtTheEnd", "key? ", "ab", 1, " ", 0},
+        DrawCase{"WidthOneOnACharacter", "key? ", "abcdef"s + kLeft + kLeft, 1, "e", 0},
+        DrawCase{"WidthOneOnAWideCharacter", "", "\xe6\x97\xa5"s + kHome, 1, "?", 0},
+        DrawCase{"WidthOneOnAControlByte", "", "\x16\x01"s + kHome, 1, "^", 0},
+        DrawCase{"WidthOneOnAnInvalidByte", "", "\xff"s + kHome, 1, "\\", 0},
+        DrawCase{"WidthOneOnACharacterAndItsMark", "", "e\xcc\x81"s + kHome, 1, "e\xcc\x81", 0},
         DrawCase{"WidthTwoKeepsTheCursorOutOfTheLastColumn", "key? ", "ab", 2, "", 0},
         DrawCase{"WidthThree", "key? ", "ab", 3, "b", 1},
         DrawCase{"WidthThreeCursorAtTheLineStart", "key? ", "ab"s + kHome, 3, "ab", 0},
@@ -547,8 +560,10 @@ TEST_P(WrittenTest, LeaveTheRowAWholeDrawingWould) {
         typist.type(key);
         written = typist.editor.draw(lead, testCase.width).bytes;
         screen.feed(written);
+        typist.editor.forgetRow();
         Screen whole(1, testCase.width);
-        whole.feed(std::string(testCase.width - 1, '#') + typist.editor.redrawn().bytes);
+        whole.feed(std::string(testCase.width - 1, '#') +
+                   typist.editor.draw(lead, testCase.width).bytes);
         ASSERT_EQ(screen.rowAsSeen(0), whole.rowAsSeen(0))
             << "after " << testing::PrintToString(key);
         ASSERT_EQ(screen.cursorColumn(), whole.cursorColumn())

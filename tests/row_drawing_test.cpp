@@ -25,11 +25,12 @@ struct Row {
     }
 
     // Each drawing writes only what changed; the row it leaves is the one a
-    // whole drawing leaves on a row that showed anything.
+    // whole drawing of the same line leaves on a row that showed anything.
     void draw(const std::string& lead, const std::string& line, std::size_t point) {
         screen.feed(drawing.draw(lead, {line, point}, width).bytes);
+        drawing.forget();
         Screen whole(1, width);
-        whole.feed(std::string(width - 1, '#') + drawing.redrawn().bytes);
+        whole.feed(std::string(width - 1, '#') + drawing.draw(lead, {line, point}, width).bytes);
         EXPECT_EQ(screen.rowAsSeen(0), whole.rowAsSeen(0)) << "at " << point;
         EXPECT_EQ(screen.cursorColumn(), whole.cursorColumn()) << "at " << point;
     }

@@ -1,3 +1,5 @@
+#include "standard_output.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -5,8 +7,6 @@
 #include <ostream>
 #include <sstream>
 #include <string>
-
-#include "standard_output.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
-#include "standard_output.h"
 #include "parse_value.h"
+#include "standard_output.h"
 #include "symbol_table.h"
 #include "token_reader.h"
 

@@ -38,7 +38,7 @@ void GapBuffer::assign(std::string text) {
     gapStart = gapEnd = bytes.size();
 }
 
-std::string GapBuffer::take() {
+std::string GapBuffer::release() {
     moveGap(size());
     bytes.resize(gapStart);
     std::string line = std::move(bytes);

@@ -32,7 +32,7 @@ public:
     void assign(std::string text);
     void clear() { assign({}); }
     // The line, which the buffer then no longer holds.
-    std::string take();
+    std::string release();
 
 private:
     // A view moves the gap, which changes no byte of the line.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "glyph.h"
 #include "last_match.h"
 #include "white_space.h"
 
@@ -51,54 +50,4 @@ bool History::findBefore(std::string_view text, std::size_t& entry, std::size_t&
         }
     }
     return false;
-}
-
-void ReverseSearch::start(const History& history) {
-    searching = true;
-    failed = false;
-    hasMatch = false;
-    text.clear();
-    startEntry = history.shownEntry();
-}
-
-void ReverseSearch::type(const History& history, std::string_view bytes) {
-    const std::size_t room = queryLimit - text.size();
-    text.append(bytes.substr(0, std::min(room, bytes.size())));
-    // Every match of the longer query would start a match of the one that
-    // failed.
-    if (failed) {
-        return;
-    }
-    look(history, hasMatch ? found : startEntry, hasMatch ? at + 1 : 0);
-}
-
-void ReverseSearch::again(const History& history) {
-    if (text.empty() || !hasMatch) {
-        return;
-    }
-    look(history, found, at);
-}
-
-void ReverseSearch::shorten(const History& history) {
-    if (text.empty()) {
-        return;
-    }
-    text.erase(glyphBefore(text, text.size(), utf8));
-    failed = false;
-    if (text.empty()) {
-        return;
-    }
-    hasMatch = false;
-    look(history, startEntry, 0);
-}
-
-void ReverseSearch::look(const History& history, std::size_t from, std::size_t before) {
-    if (history.findBefore(text, from, before)) {
-        failed = false;
-        hasMatch = true;
-        found = from;
-        at = before;
-    } else {
-        failed = true;
-    }
 }

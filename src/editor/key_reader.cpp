@@ -1,20 +1,19 @@
 #include "key_reader.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "glyph.h"
 
 std::size_t KeyReader::next(std::string_view input, Key& key, bool reportExpected) {
     reportDue = reportExpected;
     if (heldAt < heldSize) {
-        heldAt += take(std::string_view(held + heldAt, heldSize - heldAt), key);
+        heldAt += cut(std::string_view(held + heldAt, heldSize - heldAt), key);
         return 0;
     }
-    return take(input, key);
+    return cut(input, key);
 }
 
-std::size_t KeyReader::take(std::string_view input, Key& key) {
+std::size_t KeyReader::cut(std::string_view input, Key& key) {
     key = Key{};
     std::size_t taken = 0;
     if (state == State::plain && !literalNext) {
@@ -28,7 +27,7 @@ std::size_t KeyReader::take(std::string_view input, Key& key) {
         }
     }
     while (taken < input.size() && key.kind == Key::Kind::none) {
-        step(byteAt(input, taken), key);
+        feedByte(byteAt(input, taken), key);
         ++taken;
     }
     if (key.kind == Key::Kind::text) {
@@ -37,24 +36,15 @@ std::size_t KeyReader::take(std::string_view input, Key& key) {
     return taken;
 }
 
-void KeyReader::literalEscapeAfterAll(unsigned char byte, Key& key) {
-    held[0] = '[';
-    std::memcpy(held + 1, parameters, parameterCount);
-    heldSize = state == State::literalCsi ? parameterCount + 1 : 0;
-    held[heldSize++] = static_cast<char>(byte);
-    heldAt = 0;
-    state = State::plain;
-    literalNext = false;
-    key.kind = Key::Kind::literal;
-    key.byte = 0x1B;
-}
-
-void KeyReader::step(unsigned char byte, Key& key) {
+void KeyReader::feedByte(unsigned char byte, Key& key) {
     switch (state) {
         case State::plain:
             if (literalNext && byte == 0x1B && reportDue) {
                 // Typed after Ctrl-V, or the start of the answer that is due.
                 state = State::literalEscape;
+                report = CursorReport();
+                report.feed(byte);
+                collected = 0;
             } else if (literalNext) {
                 literalNext = false;
                 key.kind = Key::Kind::literal;
@@ -73,8 +63,16 @@ void KeyReader::step(unsigned char byte, Key& key) {
         case State::ss3:
             inSequence(byte, key);
             return;
+        case State::linuxFunctionKey:
+            state = State::plain;
+            if (byte >= 0x40 && byte <= 0x7E) {
+                key.kind = Key::Kind::press;
+                key.name = Key::Name::other;  // F1 to F5
+            } else {
+                plainByte(byte, key);
+            }
+            return;
         case State::literalEscape:
-        case State::literalCsi:
             afterLiteralEscape(byte, key);
             return;
     }
@@ -91,26 +89,26 @@ void KeyReader::plainByte(unsigned char byte, Key& key) {
 }
 
 void KeyReader::afterLiteralEscape(unsigned char byte, Key& key) {
-    if (state == State::literalEscape) {
-        if (byte == '[') {
-            state = State::literalCsi;
-            parameterCount = 0;
-            return;
-        }
-        literalEscapeAfterAll(byte, key);
-        return;
-    }
-    if (((byte >= '0' && byte <= '9') || byte == ';') && parameterCount < parameterLimit) {
-        parameters[parameterCount++] = static_cast<char>(byte);
-        return;
-    }
-    if (byte == 'R' && isReport()) {
+    const CursorReport::Progress progress = report.feed(byte);
+    if (progress == CursorReport::Progress::whole) {
+        // The answer: the key after Ctrl-V is still to come.
         state = State::plain;
         key.kind = Key::Kind::cursorReport;
-        numbers(key.row, key.column);
+        key.row = report.row();
+        key.column = report.column();
         return;
     }
-    literalEscapeAfterAll(byte, key);
+    held[collected++] = static_cast<char>(byte);
+    if (progress == CursorReport::Progress::partial) {
+        return;
+    }
+    // The ESC was the person's key after all; what followed it is read again.
+    heldSize = collected;
+    heldAt = 0;
+    state = State::plain;
+    literalNext = false;
+    key.kind = Key::Kind::literal;
+    key.byte = 0x1B;
 }
 
 void KeyReader::afterEscape(unsigned char byte, Key& key) {
@@ -119,35 +117,41 @@ void KeyReader::afterEscape(unsigned char byte, Key& key) {
         state = byte == '[' ? State::csi : State::ss3;
         parameterCount = 0;
         unusual = false;
+        report = CursorReport();
+        report.feed(0x1B);
+        mayBeReport = byte == '[' && report.feed(byte) == CursorReport::Progress::partial;
         return;
     }
-    if (byte == 0x1B && !altSequence) {
-        // ESC ESC [ C: Alt with an arrow; ESC ESC ESC: the last one counts.
+    if (byte == 0x1B) {
+        // ESC ESC [ C: Alt with an arrow, as rxvt sends it; an ESC more
+        // changes nothing.
         state = State::escape;
         altSequence = true;
         return;
     }
-    if (byte == 0x08 || byte == 0x7F || (!isControlByte(byte) && byte < 0x80)) {
+    if (byte < 0x80) {
         key.kind = Key::Kind::press;
         key.byte = byte;
         key.modifiers = Key::alt;
-        return;
-    }
-    // A lone ESC: the key after it counts as itself.
-    if (byte == 0x1B) {
-        state = State::escape;
         return;
     }
     plainByte(byte, key);
 }
 
 void KeyReader::inSequence(unsigned char byte, Key& key) {
+    if (byte == '[' && state == State::csi && parameterCount == 0 && !unusual) {
+        state = State::linuxFunctionKey;
+        return;
+    }
     if (byte >= 0x30 && byte <= 0x3F) {
+        // < = > ? begin a private sequence, such as a terminal's answer.
+        unusual = unusual || byte >= 0x3C;
         if (parameterCount < parameterLimit) {
             parameters[parameterCount++] = static_cast<char>(byte);
         } else {
             unusual = true;
         }
+        mayBeReport = mayBeReport && report.feed(byte) == CursorReport::Progress::partial;
         return;
     }
     // rxvt ends Shift with an editing-pad key in $, elsewhere an
@@ -163,32 +167,32 @@ void KeyReader::inSequence(unsigned char byte, Key& key) {
         plainByte(byte, key);
         return;
     }
-    unsigned first = 0;
-    unsigned second = 0;
-    numbers(first, second);
     // Whether asked for or not, a report is never a key: the terminal
     // may answer twice, or late. The keys with the same bytes (Shift-F3
     // and F3 with other modifiers) do nothing here anyway.
-    if (byte == 'R' && !ss3 && !unusual && isReport()) {
+    if (mayBeReport && !unusual && report.feed(byte) == CursorReport::Progress::whole) {
         key.kind = Key::Kind::cursorReport;
-        key.row = first;
-        key.column = second;
+        key.row = report.row();
+        key.column = report.column();
         return;
     }
+    unsigned first = 0;
+    unsigned second = 0;
+    numbers(first, second);
     key.kind = Key::Kind::press;
-    key.name = unusual ? Key::Name::other : nameOf(byte, ss3, first);
+    key.name = unusual ? Key::Name::other : nameOf(byte, ss3, parameterCount, first);
     // xterm: 1 plus the modifiers' bits, its meta bit left out. rxvt:
-    // ESC before the sequence for Alt, SS3 and a lower-case final for
-    // Ctrl with an arrow, and $, ^ and @ in place of ~ for Shift, Ctrl
-    // and both.
-    if (second > 1) {
+    // ESC before the sequence for Alt, a lower-case arrow's letter after
+    // SS3 for Ctrl and after CSI for Shift, and $, ^ and @ in place of ~
+    // for Shift, Ctrl and both.
+    if (second > 1 && !unusual) {
         key.modifiers = (second - 1) & (Key::shift | Key::alt | Key::ctrl);
     }
     if (altSequence) {
         key.modifiers |= Key::alt;
     }
-    if (ss3 && byte >= 'a' && byte <= 'd') {
-        key.modifiers |= Key::ctrl;
+    if (byte >= 'a' && byte <= 'd' && parameterCount == 0) {
+        key.modifiers |= ss3 ? Key::ctrl : Key::shift;
     }
     if (!ss3 && (byte == '$' || byte == '@')) {
         key.modifiers |= Key::shift;
@@ -198,10 +202,11 @@ void KeyReader::inSequence(unsigned char byte, Key& key) {
     }
 }
 
-Key::Name KeyReader::nameOf(unsigned char byte, bool ss3, unsigned first) {
-    // rxvt's Ctrl with an arrow is SS3 and the arrow's letter in lower case.
-    const unsigned char letter =
-        ss3 && byte >= 'a' && byte <= 'd' ? static_cast<unsigned char>(byte - 'a' + 'A') : byte;
+Key::Name KeyReader::nameOf(unsigned char byte, bool ss3, std::size_t parameters, unsigned first) {
+    // rxvt's Ctrl and Shift with an arrow are the arrow's letter in lower
+    // case, with nothing before it.
+    const bool rxvtArrow = byte >= 'a' && byte <= 'd' && parameters == 0;
+    const unsigned char letter = rxvtArrow ? static_cast<unsigned char>(byte - 'a' + 'A') : byte;
     switch (letter) {
         case 'A':
             return Key::Name::up;
@@ -240,14 +245,6 @@ Key::Name KeyReader::nameOf(unsigned char byte, bool ss3, unsigned first) {
         default:
             return Key::Name::other;  // the function keys
     }
-}
-
-bool KeyReader::isReport() const {
-    const std::string_view text(parameters, parameterCount);
-    const std::size_t semicolon = text.find(';');
-    return semicolon != std::string_view::npos && semicolon > 0 && semicolon + 1 < text.size() &&
-           text.find_first_not_of("0123456789;") == std::string_view::npos &&
-           text.find(';', semicolon + 1) == std::string_view::npos;
 }
 
 void KeyReader::numbers(unsigned& first, unsigned& second) const {

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "cursor_report.h"
+
 // One key, in one form whatever the terminal's dialect for it.
 struct Key {
     enum class Kind {
@@ -53,12 +55,13 @@ public:
     // Takes the next key, or the start of one, from input; returns the bytes
     // taken from it. A text run stops before a control byte. Bytes held back
     // earlier (see hasHeldBytes) come first, and input may then be empty.
-    // reportExpected: the terminal has been asked where the cursor is, and
-    // its answer may come next.
+    // reportExpected: the terminal has been asked where the cursor is, or
+    // has just answered and may answer again, so that its answer may come
+    // next.
     std::size_t next(std::string_view input, Key& key, bool reportExpected = false);
 
     // Bytes taken and held back, which are keys still to come: after Ctrl-V,
-    // an ESC that might have begun the terminal's answer.
+    // what followed an ESC that might have begun the terminal's answer.
     bool hasHeldBytes() const { return heldAt < heldSize; }
 
     // Ctrl-V: the byte after it is a key of its own, whatever it is.
@@ -66,29 +69,34 @@ public:
     bool takesNextLiterally() const { return literalNext; }
 
 private:
-    enum class State { plain, escape, csi, ss3, literalEscape, literalCsi };
+    // What the bytes so far have begun: nothing, a key after ESC, a control
+    // sequence (ESC [, or ESC O), a function key of the Linux console (ESC [
+    // [), or, after Ctrl-V, an ESC that may begin the terminal's answer.
+    enum class State { plain, escape, csi, ss3, linuxFunctionKey, literalEscape };
     static constexpr std::size_t parameterLimit = 16;
 
     State state = State::plain;
     bool literalNext = false;
-    // What a literal ESC was followed by, when it proved not to begin an
-    // answer: ESC '[' and at most parameterLimit bytes then a final one.
-    char held[parameterLimit + 2] = {};
+    bool reportDue = false;
+    // What followed a literal ESC while it might have begun an answer, read
+    // again once it proved not to: the bytes collected, then those to read.
+    char held[CursorReport::longest] = {};
+    std::size_t collected = 0;
     std::size_t heldSize = 0;
     std::size_t heldAt = 0;
+    // The sequence being read: whether an ESC came before it (Alt), its
+    // parameter bytes, whether a byte made it a key of no name, and whether
+    // it may still be the terminal's answer.
     bool altSequence = false;
-    bool reportDue = false;
     char parameters[parameterLimit] = {};
     std::size_t parameterCount = 0;
     bool unusual = false;
+    bool mayBeReport = false;
+    CursorReport report;
 
-    std::size_t take(std::string_view input, Key& key);
+    std::size_t cut(std::string_view input, Key& key);
 
-    // The literal ESC proved to be a key: it is given now, and the bytes read
-    // after it are held to be read again.
-    void literalEscapeAfterAll(unsigned char byte, Key& key);
-
-    void step(unsigned char byte, Key& key);
+    void feedByte(unsigned char byte, Key& key);
 
     static void plainByte(unsigned char byte, Key& key);
 
@@ -101,11 +109,9 @@ private:
     // sequence ends it and counts as itself.
     void inSequence(unsigned char byte, Key& key);
 
-    // The key a sequence ending in `byte` names, with its first number.
-    static Key::Name nameOf(unsigned char byte, bool ss3, unsigned first);
-
-    // Only digits and one ';' make a report: row ; column.
-    bool isReport() const;
+    // The key a sequence ending in `byte` names, with its count of
+    // parameter bytes and its first number.
+    static Key::Name nameOf(unsigned char byte, bool ss3, std::size_t parameters, unsigned first);
 
     // The first two numbers of a sequence's parameters: "1;5" is 1 and 5.
     void numbers(unsigned& first, unsigned& second) const;

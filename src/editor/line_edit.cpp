@@ -8,27 +8,27 @@
 
 namespace {
 
-// How far from a place any step of the cursor, and the look back that tells
-// where one starts, can reach: a glyph and marksInAStep marks, each of at
-// most four bytes, on either side, with room to spare.
-constexpr std::size_t stepReach = std::size_t{8} * 4 * (marksInAStep + 2);
+// How far from a place any cluster, and the look back that tells where one
+// starts, can reach: a glyph and marksInACluster marks, each of at most four
+// bytes, on either side, with room to spare.
+constexpr std::size_t clusterReach = std::size_t{8} * 4 * (marksInACluster + 2);
 
 }  // namespace
 
 void LineEdit::reset() {
     text.clear();
     point = 0;
-    steps.clear();
-    stepBytes = 0;
+    changes.clear();
+    changeBytes = 0;
     previousKey = Run::none;
     thisKey = Run::none;
 }
 
-std::string LineEdit::take() {
+std::string LineEdit::release() {
     point = 0;
-    steps.clear();
-    stepBytes = 0;
-    return text.take();
+    changes.clear();
+    changeBytes = 0;
+    return text.release();
 }
 
 LineEdit::Part LineEdit::around(std::size_t pos, std::size_t reach) const {
@@ -37,9 +37,9 @@ LineEdit::Part LineEdit::around(std::size_t pos, std::size_t reach) const {
     return {text.view({from, to}), from};
 }
 
-LineEdit::Part LineEdit::near(std::size_t pos) const { return around(pos, stepReach); }
+LineEdit::Part LineEdit::near(std::size_t pos) const { return around(pos, clusterReach); }
 
-void LineEdit::settle() {
+void LineEdit::toClusterStart() {
     const Part part = near(point);
     point = part.offset + clusterBoundaryFrom(part.text, point - part.offset, utf8);
 }
@@ -50,30 +50,30 @@ void LineEdit::beginKey() {
 }
 
 void LineEdit::insert(std::string_view bytes) {
-    const bool goesOn = previousKey == Run::typing && !steps.empty() &&
-                        point >= steps.back().from + steps.back().inserted;
+    const bool goesOn = previousKey == Run::typing && !changes.empty() &&
+                        point >= changes.back().from + changes.back().inserted;
     thisKey = Run::typing;
     if (goesOn) {
-        // The run's range grows to the cursor, over the marks it stepped
-        // past, which the step keeps as they were.
-        Step& run = steps.back();
+        // The run's range grows to the cursor, over the marks it passed,
+        // which the change keeps as they were.
+        Change& run = changes.back();
         const std::size_t runEnd = run.from + run.inserted;
         const std::string_view passed = text.view({runEnd, point});
         run.removed.append(passed);
-        stepBytes += passed.size();
+        changeBytes += passed.size();
         run.inserted += passed.size() + bytes.size();
     } else {
         keep({point, bytes.size(), {}, point});
     }
     text.replace({point, point}, bytes);
     point += bytes.size();
-    settle();
+    toClusterStart();
     trim();
 }
 
 void LineEdit::moveTo(std::size_t pos) {
     point = std::min(pos, text.size());
-    settle();
+    toClusterStart();
 }
 
 void LineEdit::left() {
@@ -151,27 +151,27 @@ void LineEdit::replace(std::string line, std::size_t cursor) {
 }
 
 bool LineEdit::undo() {
-    if (steps.empty()) {
+    if (changes.empty()) {
         return false;
     }
-    Step& step = steps.back();
-    stepBytes -= step.removed.size() + sizeof(Step);
-    text.replace({step.from, step.from + step.inserted}, step.removed);
-    point = step.point;
-    steps.pop_back();
+    const Change& change = changes.back();
+    changeBytes -= change.removed.size() + sizeof(Change);
+    text.replace({change.from, change.from + change.inserted}, change.removed);
+    point = change.point;
+    changes.pop_back();
     return true;
 }
 
-void LineEdit::keep(Step step) {
-    stepBytes += step.removed.size() + sizeof(Step);
-    steps.push_back(std::move(step));
+void LineEdit::keep(Change change) {
+    changeBytes += change.removed.size() + sizeof(Change);
+    changes.push_back(std::move(change));
 }
 
 void LineEdit::trim() {
     const std::size_t budget = 2 * text.size() + undoSlack;
-    while (steps.size() > 1 && stepBytes > budget) {
-        stepBytes -= steps.front().removed.size() + sizeof(Step);
-        steps.pop_front();
+    while (changes.size() > 1 && changeBytes > budget) {
+        changeBytes -= changes.front().removed.size() + sizeof(Change);
+        changes.pop_front();
     }
 }
 
@@ -179,7 +179,7 @@ void LineEdit::change(std::size_t from, std::size_t to, std::string_view with) {
     keep({from, with.size(), std::string(text.view({from, to})), point});
     text.replace({from, to}, with);
     point = from + with.size();
-    settle();
+    toClusterStart();
     trim();
 }
 

@@ -10,16 +10,16 @@
 
 // The line being written and its cursor, with the edits of a shell's emacs
 // mode: moves by character and by word, deletions, kills into one kill
-// buffer, yanks, and undo. The cursor only ever stands between two steps: a
-// character together with the marks that follow it.
+// buffer, yanks, and undo. The cursor only ever stands between two clusters:
+// a character together with the marks that follow it.
 class LineEdit {
 public:
     // Past this a yank is refused: a few keys must not be able to double the
     // line until memory runs out. No typed or pasted line comes near it, and
     // typed or pasted text itself is never refused.
     static constexpr std::size_t yankLimit = std::size_t{4} << 20;
-    // Undo keeps its older steps within twice the line and this much more;
-    // the newest step is always kept.
+    // Undo keeps its older changes within twice the line and this much more;
+    // the newest change is always kept.
     static constexpr std::size_t undoSlack = std::size_t{64} << 10;
 
     explicit LineEdit(bool utf8) : utf8(utf8) {}
@@ -40,14 +40,15 @@ public:
     };
     Part around(std::size_t pos, std::size_t reach) const;
 
-    std::string take();
+    // The line, which the edit then no longer holds.
+    std::string release();
 
     // Called before every key: a run of typing or of kills goes on only while
     // its keys follow one another.
     void beginKey();
 
     // Typed or pasted text; the text of keys that follow one another is one
-    // step of undo.
+    // change to undo.
     void insert(std::string_view bytes);
 
     void moveTo(std::size_t pos);
@@ -73,28 +74,23 @@ public:
     // False when refused: the line would pass yankLimit.
     bool yank();
 
-    // Ctrl-T: the steps before and under the cursor change places; at the end
-    // of the line, the last two.
+    // Ctrl-T: the clusters before and under the cursor change places; at the
+    // end of the line, the last two.
     void transpose();
 
-    // A line put in place whole, from the history or a search: one step.
+    // A line put in place whole, from the history or a search: one change.
     void replace(std::string line, std::size_t cursor);
 
-    // Takes back the newest step; false when there is none.
+    // Takes back the newest change; false when there is none.
     bool undo();
-
-    std::size_t undoSteps() const { return steps.size(); }
-    // What the undo steps hold, each counted with what it costs to keep.
-    std::size_t undoBytes() const { return stepBytes; }
-    std::size_t killBufferSize() const { return killed.size(); }
 
 private:
     enum class Run { none, typing, kill };
     // What an edit changed, to take it back: from `from`, `inserted` bytes
     // stand where `removed` stood; the cursor stood at `point`. A run of
-    // typing is one step whose range grows, over any marks that the cursor
-    // stepped past between its keys.
-    struct Step {
+    // typing is one change whose range grows, over any marks that the cursor
+    // passed between its keys.
+    struct Change {
         std::size_t from;
         std::size_t inserted;
         std::string removed;
@@ -105,24 +101,25 @@ private:
     GapBuffer text;
     std::size_t point = 0;
     std::string killed;
-    std::deque<Step> steps;
-    std::size_t stepBytes = 0;
+    std::deque<Change> changes;
+    // What the changes hold, each counted with what it costs to keep.
+    std::size_t changeBytes = 0;
     Run previousKey = Run::none;
     Run thisKey = Run::none;
 
     // Edits can join bytes into one character, split one, or put a mark after
-    // the cursor, so after each the cursor moves on to the next step's start.
-    void settle();
+    // the cursor, so after each the cursor moves on to the next cluster's start.
+    void toClusterStart();
 
-    // The line around pos as far as any step of the cursor reaches.
+    // The line around pos as far as any cluster reaches.
     Part near(std::size_t pos) const;
 
-    // Keeps the step of an edit about to be made.
-    void keep(Step step);
-    // Once it is made, keeps as many older steps as the budget allows.
+    // Keeps the change of an edit about to be made.
+    void keep(Change change);
+    // Once it is made, keeps as many older changes as the budget allows.
     void trim();
 
-    // One step: the bytes from `from` to `to` become `with`, and the cursor
+    // One change: the bytes from `from` to `to` become `with`, and the cursor
     // stands after them.
     void change(std::size_t from, std::size_t to, std::string_view with);
 

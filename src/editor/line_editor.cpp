@@ -27,7 +27,7 @@ std::size_t LineEditor::feed(std::string_view input, Event& event, bool reportEx
         } else if (key.kind != Key::Kind::none) {
             ++keysTaken;
             edit.beginKey();
-            event = take(key);
+            event = handleKey(key);
         }
     }
     return taken;
@@ -50,39 +50,37 @@ std::size_t LineEditor::cursor() const {
                                                : edit.cursor();
 }
 
-bool LineEditor::takeBell() {
-    const bool ring = bell;
-    bell = false;
-    return ring;
-}
-
 Drawing LineEditor::draw(std::string_view lead, std::size_t width) {
     const EditedLine shown = around(RowDrawing::reachOf(width));
+    Drawing drawn;
     if (!search.active()) {
-        return drawing.draw(lead, shown, width);
+        drawn = drawing.draw(lead, shown, width);
+    } else {
+        std::string searchLead(lead);
+        searchLead += search.failing() ? "(failed reverse-i-search)`" : "(reverse-i-search)`";
+        searchLead += search.query();
+        searchLead += "': ";
+        // Where the row cannot hold it all, a shorter lead stays in sight as
+        // the line found scrolls, so that the search still shows.
+        drawn = drawing.fits(searchLead, shown.text, width)
+                    ? drawing.draw(searchLead, shown, width)
+                    : drawing.draw(shortSearchLead(shown, width), shown, width, true);
     }
-    std::string searchLead(lead);
-    searchLead += search.failing() ? "(failed reverse-i-search)`" : "(reverse-i-search)`";
-    searchLead += search.query();
-    searchLead += "': ";
-    if (drawing.fits(searchLead, shown.text, width)) {
-        return drawing.draw(searchLead, shown, width);
-    }
-    // Where the row cannot hold it all, a shorter lead stays in sight as
-    // the line found scrolls, so that the search still shows.
-    return drawing.draw(shortSearchLead(width), shown, width, true);
+    drawn.bell = bell;
+    bell = false;
+    return drawn;
 }
 
-std::string LineEditor::shortSearchLead(std::size_t width) const {
-    const std::size_t columns = RowDrawing::columnsOf(width);
+std::string LineEditor::shortSearchLead(const EditedLine& shown, std::size_t width) const {
     const std::string_view opening = search.failing() ? "(failed)`" : "(search)`";
     const std::string_view closing = "': ";
-    const std::size_t room = columns > 7 ? columns - 7 : 0;
+    const std::size_t room = drawing.roomForKeptLead(shown, width);
     const std::string_view query = search.query();
     std::size_t cells = opening.size() + closing.size();
     std::size_t start = query.size();
-    // Bounded by the row, even for characters of no width.
-    for (std::size_t steps = 0; start > 0 && steps < 2 * columns + 8; ++steps) {
+    // Bounded by the room, even for characters of no width: no more glyphs
+    // than the query has bytes, and those within the query's limit.
+    while (start > 0) {
         const std::size_t before = glyphBefore(query, start, utf8);
         const std::size_t more = glyphAt(query, before, utf8).cells;
         if (cells + more > room) {
@@ -95,6 +93,8 @@ std::string LineEditor::shortSearchLead(std::size_t width) const {
     std::string lead(opening);
     lead += query.substr(start);
     lead += closing;
+    // The drawing keeps as much of it as the room holds: at the least the
+    // opening's start.
     return lead;
 }
 
@@ -102,92 +102,100 @@ std::string LineEditor::shortSearchLead(std::size_t width) const {
 // modifiers bound to nothing does what it does without them, as Alt with
 // a control key and Ctrl with Home do.
 const LineEditor::Binding LineEditor::bindings[] = {
-    {Key::Name::character, 0x01, 0, false, Action::home},                // Ctrl-A
-    {Key::Name::character, 0x02, 0, false, Action::left},                // Ctrl-B
-    {Key::Name::character, 0x04, 0, false, Action::deleteForwardOrEnd},  // Ctrl-D
-    {Key::Name::character, 0x05, 0, false, Action::end},                 // Ctrl-E
-    {Key::Name::character, 0x06, 0, false, Action::right},               // Ctrl-F
-    {Key::Name::character, 0x07, 0, false, Action::cancel},              // Ctrl-G
-    {Key::Name::character, 0x08, 0, false, Action::deleteBackward},      // Ctrl-H
-    {Key::Name::character, '\t', 0, false, Action::insertTab},
-    {Key::Name::character, '\n', 0, false, Action::enter},
-    {Key::Name::character, 0x0B, 0, false, Action::killToEnd},    // Ctrl-K
-    {Key::Name::character, 0x0C, 0, false, Action::clearScreen},  // Ctrl-L
-    {Key::Name::character, '\r', 0, false, Action::enter},
-    {Key::Name::character, 0x0E, 0, false, Action::newer},                 // Ctrl-N
-    {Key::Name::character, 0x10, 0, false, Action::older},                 // Ctrl-P
-    {Key::Name::character, 0x12, 0, false, Action::search},                // Ctrl-R
-    {Key::Name::character, 0x14, 0, false, Action::transpose},             // Ctrl-T
-    {Key::Name::character, 0x15, 0, false, Action::killToStart},           // Ctrl-U
-    {Key::Name::character, 0x15, 0, true, Action::undo},                   // Ctrl-X Ctrl-U
-    {Key::Name::character, 0x16, 0, false, Action::literalNext},           // Ctrl-V
-    {Key::Name::character, 0x17, 0, false, Action::killSpacedWordBefore},  // Ctrl-W
-    {Key::Name::character, 0x18, 0, false, Action::prefix},                // Ctrl-X
-    {Key::Name::character, 0x19, 0, false, Action::yank},                  // Ctrl-Y
-    {Key::Name::character, 0x1F, 0, false, Action::undo},                  // Ctrl-_
-    {Key::Name::character, 0x7F, 0, false, Action::deleteBackward},        // Backspace
-    {Key::Name::character, 'b', Key::alt, false, Action::wordLeft},
-    {Key::Name::character, 'B', Key::alt, false, Action::wordLeft},
-    {Key::Name::character, 'f', Key::alt, false, Action::wordRight},
-    {Key::Name::character, 'F', Key::alt, false, Action::wordRight},
-    {Key::Name::character, 'd', Key::alt, false, Action::killWordAfter},
-    {Key::Name::character, 'D', Key::alt, false, Action::killWordAfter},
-    {Key::Name::character, 0x08, Key::alt, false, Action::killWordBefore},
-    {Key::Name::character, 0x7F, Key::alt, false, Action::killWordBefore},  // Alt-Backspace
-    {Key::Name::up, 0, 0, false, Action::older},
-    {Key::Name::down, 0, 0, false, Action::newer},
-    {Key::Name::left, 0, 0, false, Action::left},
-    {Key::Name::right, 0, 0, false, Action::right},
-    {Key::Name::left, 0, Key::ctrl, false, Action::wordLeft},
-    {Key::Name::right, 0, Key::ctrl, false, Action::wordRight},
-    {Key::Name::left, 0, Key::alt, false, Action::wordLeft},
-    {Key::Name::right, 0, Key::alt, false, Action::wordRight},
-    {Key::Name::left, 0, Key::ctrl | Key::alt, false, Action::wordLeft},
-    {Key::Name::right, 0, Key::ctrl | Key::alt, false, Action::wordRight},
-    {Key::Name::home, 0, 0, false, Action::home},
-    {Key::Name::end, 0, 0, false, Action::end},
-    {Key::Name::del, 0, 0, false, Action::deleteForward},
+    {Keymap::search, Key::Name::character, 0x07, 0, Action::cancelSearch},       // Ctrl-G
+    {Keymap::search, Key::Name::character, 0x08, 0, Action::shortenQuery},       // Ctrl-H
+    {Keymap::search, Key::Name::character, 0x12, 0, Action::searchAgain},        // Ctrl-R
+    {Keymap::search, Key::Name::character, 0x7F, 0, Action::shortenQuery},       // Backspace
+    {Keymap::afterCtrlX, Key::Name::character, 0x15, 0, Action::undo},           // Ctrl-X Ctrl-U
+    {Keymap::emacs, Key::Name::character, 0x01, 0, Action::home},                // Ctrl-A
+    {Keymap::emacs, Key::Name::character, 0x02, 0, Action::left},                // Ctrl-B
+    {Keymap::emacs, Key::Name::character, 0x04, 0, Action::deleteForwardOrEnd},  // Ctrl-D
+    {Keymap::emacs, Key::Name::character, 0x05, 0, Action::end},                 // Ctrl-E
+    {Keymap::emacs, Key::Name::character, 0x06, 0, Action::right},               // Ctrl-F
+    {Keymap::emacs, Key::Name::character, 0x08, 0, Action::deleteBackward},      // Ctrl-H
+    {Keymap::emacs, Key::Name::character, '\t', 0, Action::insertTab},
+    {Keymap::emacs, Key::Name::character, '\n', 0, Action::enter},
+    {Keymap::emacs, Key::Name::character, 0x0B, 0, Action::killToEnd},    // Ctrl-K
+    {Keymap::emacs, Key::Name::character, 0x0C, 0, Action::clearScreen},  // Ctrl-L
+    {Keymap::emacs, Key::Name::character, '\r', 0, Action::enter},
+    {Keymap::emacs, Key::Name::character, 0x0E, 0, Action::newer},                 // Ctrl-N
+    {Keymap::emacs, Key::Name::character, 0x10, 0, Action::older},                 // Ctrl-P
+    {Keymap::emacs, Key::Name::character, 0x12, 0, Action::search},                // Ctrl-R
+    {Keymap::emacs, Key::Name::character, 0x14, 0, Action::transpose},             // Ctrl-T
+    {Keymap::emacs, Key::Name::character, 0x15, 0, Action::killToStart},           // Ctrl-U
+    {Keymap::emacs, Key::Name::character, 0x16, 0, Action::literalNext},           // Ctrl-V
+    {Keymap::emacs, Key::Name::character, 0x17, 0, Action::killSpacedWordBefore},  // Ctrl-W
+    {Keymap::emacs, Key::Name::character, 0x18, 0, Action::prefix},                // Ctrl-X
+    {Keymap::emacs, Key::Name::character, 0x19, 0, Action::yank},                  // Ctrl-Y
+    {Keymap::emacs, Key::Name::character, 0x1F, 0, Action::undo},                  // Ctrl-_
+    {Keymap::emacs, Key::Name::character, 0x7F, 0, Action::deleteBackward},        // Backspace
+    {Keymap::emacs, Key::Name::character, 'b', Key::alt, Action::wordLeft},
+    {Keymap::emacs, Key::Name::character, 'B', Key::alt, Action::wordLeft},
+    {Keymap::emacs, Key::Name::character, 'f', Key::alt, Action::wordRight},
+    {Keymap::emacs, Key::Name::character, 'F', Key::alt, Action::wordRight},
+    {Keymap::emacs, Key::Name::character, 'd', Key::alt, Action::killWordAfter},
+    {Keymap::emacs, Key::Name::character, 'D', Key::alt, Action::killWordAfter},
+    {Keymap::emacs, Key::Name::character, 0x08, Key::alt, Action::killWordBefore},
+    {Keymap::emacs, Key::Name::character, 0x7F, Key::alt, Action::killWordBefore},  // Alt-Backspace
+    {Keymap::emacs, Key::Name::up, 0, 0, Action::older},
+    {Keymap::emacs, Key::Name::down, 0, 0, Action::newer},
+    {Keymap::emacs, Key::Name::left, 0, 0, Action::left},
+    {Keymap::emacs, Key::Name::right, 0, 0, Action::right},
+    {Keymap::emacs, Key::Name::left, 0, Key::ctrl, Action::wordLeft},
+    {Keymap::emacs, Key::Name::right, 0, Key::ctrl, Action::wordRight},
+    {Keymap::emacs, Key::Name::left, 0, Key::alt, Action::wordLeft},
+    {Keymap::emacs, Key::Name::right, 0, Key::alt, Action::wordRight},
+    {Keymap::emacs, Key::Name::left, 0, Key::ctrl | Key::alt, Action::wordLeft},
+    {Keymap::emacs, Key::Name::right, 0, Key::ctrl | Key::alt, Action::wordRight},
+    {Keymap::emacs, Key::Name::home, 0, 0, Action::home},
+    {Keymap::emacs, Key::Name::end, 0, 0, Action::end},
+    {Keymap::emacs, Key::Name::del, 0, 0, Action::deleteForward},
 };
 
-LineEditor::Action LineEditor::boundTo(const Key& key, unsigned modifiers, bool afterPrefix) {
-    const auto* const found =
-        std::find_if(std::begin(bindings), std::end(bindings), [&](const Binding& binding) {
-            return binding.name == key.name && binding.modifiers == modifiers &&
-                   binding.afterPrefix == afterPrefix &&
-                   (key.name != Key::Name::character || binding.byte == key.byte);
-        });
-    return found == std::end(bindings) ? Action::none : found->action;
-}
-
-LineEditor::Action LineEditor::actionOf(const Key& key, bool afterPrefix) {
+LineEditor::Action LineEditor::boundTo(const Key& key, Keymap keymap) {
+    const auto bound = [&](unsigned modifiers) {
+        const auto* const found =
+            std::find_if(std::begin(bindings), std::end(bindings), [&](const Binding& binding) {
+                return binding.keymap == keymap && binding.name == key.name &&
+                       binding.modifiers == modifiers &&
+                       (key.name != Key::Name::character || binding.byte == key.byte);
+            });
+        return found == std::end(bindings) ? Action::none : found->action;
+    };
     const unsigned modifiers = key.modifiers & ~Key::shift;
-    Action action = afterPrefix ? boundTo(key, modifiers, true) : Action::none;
-    if (action == Action::none) {
-        action = boundTo(key, modifiers, false);
-    }
-    if (action == Action::none && modifiers != 0) {
-        action = boundTo(key, 0, false);
-    }
-    return action;
+    const Action action = bound(modifiers);
+    return action == Action::none && modifiers != 0 ? bound(0) : action;
 }
 
-LineEditor::Event LineEditor::take(const Key& key) {
-    const bool afterPrefix = prefix;
-    prefix = false;
-    const Action action = key.kind == Key::Kind::press ? actionOf(key, afterPrefix) : Action::none;
+LineEditor::Keymap LineEditor::keymap() const {
     if (search.active()) {
-        if (searchKey(key, action)) {
-            return Event::none;
+        return Keymap::search;
+    }
+    return prefix ? Keymap::afterCtrlX : Keymap::emacs;
+}
+
+LineEditor::Event LineEditor::handleKey(const Key& key) {
+    const Keymap map = keymap();
+    prefix = false;
+    if (map == Keymap::search && key.kind == Key::Kind::text) {
+        search.type(history, key.text);
+        return Event::none;
+    }
+    const bool press = key.kind == Key::Kind::press;
+    Action action = press ? boundTo(key, map) : Action::none;
+    if (action == Action::none && map != Keymap::emacs) {
+        if (map == Keymap::search) {
+            leaveSearch();
         }
-        leaveSearch();
+        action = press ? boundTo(key, Keymap::emacs) : Action::none;
     }
     switch (key.kind) {
         case Key::Kind::text:
             edit.insert(key.text);
-            return Event::none;
+            break;
         case Key::Kind::literal:
             edit.insert(std::string_view(reinterpret_cast<const char*>(&key.byte), 1));
-            return Event::none;
+            break;
         case Key::Kind::press:
             return perform(action);
         case Key::Kind::none:
@@ -197,33 +205,10 @@ LineEditor::Event LineEditor::take(const Key& key) {
     return Event::none;
 }
 
-bool LineEditor::searchKey(const Key& key, Action action) {
-    if (key.kind == Key::Kind::text) {
-        search.type(history, key.text);
-        return true;
-    }
-    if (key.kind != Key::Kind::press) {
-        return false;
-    }
-    switch (action) {
-        case Action::search:
-            search.again(history);
-            return true;
-        case Action::cancel:  // back to the line before the search
-            search.stop();
-            return true;
-        case Action::deleteBackward:
-            search.shorten(history);
-            return true;
-        default:
-            return false;
-    }
-}
-
 void LineEditor::leaveSearch() {
     search.stop();
     if (search.matched()) {
-        // The cursor settles on a step's start as the line is put in.
+        // The cursor goes to a cluster's start as the line is put in.
         edit.replace(history.show(search.entry(), edit.line()), search.place());
     }
 }
@@ -262,7 +247,15 @@ LineEditor::Event LineEditor::enter() {
 LineEditor::Event LineEditor::perform(Action action) {
     switch (action) {
         case Action::none:
-        case Action::cancel:  // outside a search, nothing to cancel
+            break;
+        case Action::searchAgain:
+            search.again(history);
+            break;
+        case Action::shortenQuery:
+            search.shorten(history);
+            break;
+        case Action::cancelSearch:  // back to the line before the search
+            search.stop();
             break;
         case Action::home:
             edit.home();

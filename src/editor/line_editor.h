@@ -2,14 +2,13 @@
 #define SYMTAB_LINE_EDITOR_H
 
 #include <cstddef>
-#include <deque>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "history.h"
 #include "key_reader.h"
 #include "line_edit.h"
+#include "reverse_search.h"
 #include "row_drawing.h"
 
 // The line editor's core: the keys a person types go in as bytes; the line,
@@ -45,10 +44,7 @@ public:
     EditedLine around(std::size_t reach) const;
 
     // The line entered, which the editor then no longer holds.
-    std::string takeLine() { return edit.take(); }
-
-    // The lines entered that held a word, oldest first.
-    const std::deque<std::string>& entered() const { return history.entries(); }
+    std::string releaseLine() { return edit.release(); }
 
     // How many keys have been taken, which a drawing can tell itself by: a
     // cursor report changes nothing on the row.
@@ -62,10 +58,6 @@ public:
     // the signal and flow-control keys through for it.
     bool awaitsLiteralKey() const { return keys.takesNextLiterally(); }
 
-    // A key refused, such as a yank that would make the line too long, since
-    // this was last asked: the terminal's bell should ring.
-    bool takeBell();
-
     // The terminal's answer to where the cursor is, which came as
     // Event::cursorReport: row and column from 1.
     unsigned reportedRow() const { return reportRow; }
@@ -74,14 +66,23 @@ public:
     // Draws the screen's current row, `width` columns wide (0: not known), as
     // `lead` (the text the row already showed before the prompt was answered)
     // followed by the line, with the cursor in place. Only what differs from
-    // what the row was last drawn with is written, while that is known.
+    // what the row was last drawn with is written, while that is known. A key
+    // refused since the last drawing, such as a yank that would make the line
+    // too long, rings the bell with it.
     Drawing draw(std::string_view lead, std::size_t width);
 
     // The row's cells are not known: the next drawing draws it whole.
     void forgetRow() { drawing.forget(); }
 
-    // What a whole drawing of the row as last drawn writes.
-    Drawing redrawn() const { return drawing.redrawn(); }
+    // The row was erased from its first column (the screen was cleared, or
+    // the rows of an old drawing): the next drawing draws it whole.
+    void rowErased() { drawing.erased(); }
+
+    // The cursor was put back at the start of the row, which is as it was.
+    void cursorAtRowStart() { drawing.cursorAtStart(); }
+
+    // What the row shows, as last drawn.
+    const RowImage& shownRow() const { return drawing.shown(); }
 
 private:
     KeyReader keys;
@@ -97,9 +98,9 @@ private:
     unsigned reportRow = 0;
     unsigned reportColumn = 0;
 
-    // "(search)`" and as much of the query's end as leaves some of the
-    // row for the line found.
-    std::string shortSearchLead(std::size_t width) const;
+    // "(search)`" and as much of the query's end as fits the room the row
+    // leaves a lead beside the line found.
+    std::string shortSearchLead(const EditedLine& shown, std::size_t width) const;
 
     // What a key can do.
     enum class Action {
@@ -126,35 +127,39 @@ private:
         older,
         newer,
         search,
-        cancel,
+        searchAgain,
+        shortenQuery,
+        cancelSearch,
         clearScreen,
         literalNext,
         prefix,
     };
 
-    // A key and what it does: `byte` is the character for Key::Name::character;
-    // `afterPrefix` binds the key that follows Ctrl-X.
+    // Which keys are bound: a shell's emacs keys, the key after Ctrl-X, and
+    // the keys that act on a search while it goes on. A key bound to nothing
+    // after Ctrl-X does what it does without it; one bound to nothing in a
+    // search leaves the search and then does what it does.
+    enum class Keymap { emacs, afterCtrlX, search };
+
+    // A key and what it does in a keymap: `byte` is the character for
+    // Key::Name::character.
     struct Binding {
+        Keymap keymap;
         Key::Name name;
         unsigned char byte;
         unsigned modifiers;
-        bool afterPrefix;
         Action action;
     };
 
-    // The keys of a shell's emacs mode.
     static const Binding bindings[];
 
-    static Action boundTo(const Key& key, unsigned modifiers, bool afterPrefix);
+    // What a press does in keymap: as bound with its modifiers, then without
+    // them (Shift is never told apart).
+    static Action boundTo(const Key& key, Keymap keymap);
 
-    // What a press does: the key after Ctrl-X as bound after it, if it is;
-    // then as bound with its modifiers, then without them.
-    static Action actionOf(const Key& key, bool afterPrefix);
+    Keymap keymap() const;
 
-    Event take(const Key& key);
-
-    // The keys that search; false for a key that leaves the search.
-    bool searchKey(const Key& key, Action action);
+    Event handleKey(const Key& key);
 
     // Leaves the search with the line found, as if it had been recalled.
     void leaveSearch();

@@ -3,45 +3,9 @@
 #include <algorithm>
 
 #include "glyph.h"
-
-void RowImage::clear() {
-    bytes.clear();
-    starts.clear();
-    columns.clear();
-    filled = 0;
-    cursor = 0;
-}
-
-void RowImage::add(std::string_view shown, std::size_t cells, bool joins) {
-    if (!joins || starts.empty()) {
-        starts.push_back(bytes.size());
-        columns.push_back(filled);
-    }
-    bytes += shown;
-    filled += cells;
-}
-
-std::string_view RowImage::piece(std::size_t index) const {
-    const std::size_t end = index + 1 < starts.size() ? starts[index + 1] : bytes.size();
-    return std::string_view(bytes).substr(starts[index], end - starts[index]);
-}
-
-std::size_t RowImage::columnOf(std::size_t index) const {
-    return index < columns.size() ? columns[index] : filled;
-}
-
-std::size_t RowImage::pieceAt(std::size_t column) const {
-    const auto found = std::lower_bound(columns.begin(), columns.end(), column);
-    return found != columns.end() && *found == column
-               ? static_cast<std::size_t>(found - columns.begin())
-               : pieces();
-}
+#include "sequences.h"
 
 namespace {
-
-std::string moveBy(std::size_t count, char direction) {
-    return "\x1b[" + std::to_string(count) + direction;
-}
 
 // A move of the cursor along the row, from column `from` to column `to`.
 struct Move {
@@ -76,13 +40,14 @@ std::string rewritten(const RowImage& row, Move move, std::size_t within) {
 // The fewest bytes that move the cursor from column `from` to column `to`
 // of the row as it stands: a backspace a column, a move by a count, a
 // carriage return and a move forward, or the row's own pieces written again.
-void moveCursor(std::string& out, const RowImage& row, std::size_t from, std::size_t to) {
+void moveCursor(std::string& out, const RowImage& row, Move move) {
+    const auto [from, to] = move;
     if (from == to) {
         return;
     }
-    std::string best = "\r";
+    std::string best(ecma48::carriageReturn);
     if (to > 0) {
-        best += moveBy(to, 'C');
+        best += ecma48::cursorForward(to);
     }
     const auto consider = [&best](std::string candidate) {
         if (!candidate.empty() && candidate.size() < best.size()) {
@@ -91,21 +56,29 @@ void moveCursor(std::string& out, const RowImage& row, std::size_t from, std::si
     };
     if (to < from) {
         if (from - to < best.size()) {
-            consider(std::string(from - to, '\b'));
+            std::string back;
+            for (std::size_t column = to; column < from; ++column) {
+                back += ecma48::backspace;
+            }
+            consider(back);
         }
-        consider(moveBy(from - to, 'D'));
+        consider(ecma48::cursorBack(from - to));
     } else {
-        consider(moveBy(to - from, 'C'));
-        consider(rewritten(row, {from, to}, best.size()));
+        consider(ecma48::cursorForward(to - from));
+        consider(rewritten(row, move, best.size()));
     }
     if (to > 0 && best.size() > 1) {
         const std::string fromStart = rewritten(row, {0, to}, best.size() - 2);
         if (!fromStart.empty()) {
-            consider("\r" + fromStart);
+            consider(std::string(ecma48::carriageReturn) + fromStart);
         }
     }
     out += best;
 }
+
+// What stands for a character that a row of one column cannot show as it
+// is: the first column of its visible form, or for a wide one, this.
+constexpr char kStandIn = '?';
 
 }  // namespace
 
@@ -113,19 +86,21 @@ struct RowDrawing::Row {
     // Columns that may be written: all but the last, and those a kept lead
     // takes.
     std::size_t usable;
-    // Glyphs a walk may take, whatever their widths: twice the row and one
-    // whole step of the cursor more, at any width.
-    std::size_t glyphLimit;
+    // Glyphs a walk may take on each side of the cursor, whatever their
+    // widths: a row of them, and one whole cluster more.
+    std::size_t sideLimit;
     // Text to keep in sight beyond the cursor on each side.
     std::size_t margin;
 
     Row(std::size_t columns, std::size_t reserved)
         : usable(columns - 1 - reserved),
-          glyphLimit(2 * columns + 8 + marksInAStep + 1),
+          sideLimit(columns + marksInACluster + 1),
           margin(usable / 4) {}
 };
 
-// Cells counted along the row, no further than the row allows.
+// Cells counted along the row, no further than the row allows: the line's
+// glyphs within the row's bound on one side of the cursor, a lead's as far
+// as it goes.
 struct RowDrawing::Walk {
     const Row& row;
     bool utf8;
@@ -134,9 +109,9 @@ struct RowDrawing::Walk {
 
     // Adds the cells of part, which starts and ends between glyphs; false
     // once they pass the usable columns or the walk passes its bound.
-    bool add(std::string_view part) {
-        for (std::size_t pos = 0; pos < part.size(); ++glyphs) {
-            if (glyphs == row.glyphLimit) {
+    bool add(std::string_view part, bool counted = true) {
+        for (std::size_t pos = 0; pos < part.size(); glyphs += counted ? 1 : 0) {
+            if (glyphs == row.sideLimit) {
                 return false;
             }
             const Glyph glyph = glyphAt(part, pos, utf8);
@@ -148,12 +123,13 @@ struct RowDrawing::Walk {
         }
         return true;
     }
+    bool addLead(std::string_view lead) { return add(lead, false); }
 };
 
 std::size_t RowDrawing::reachOf(std::size_t width) {
-    // Every glyph a walk takes is at most four bytes, and a step's start is
-    // told by looking at most a step back.
-    return 4 * (Row(columnsOf(width), 0).glyphLimit + marksInAStep + 2);
+    // Every glyph a walk takes is at most four bytes, and a cluster's start
+    // is told by looking at most a cluster back.
+    return 4 * (Row(columnsOf(width), 0).sideLimit + marksInACluster + 2);
 }
 
 std::size_t RowDrawing::columnsOf(std::size_t width) {
@@ -162,8 +138,15 @@ std::size_t RowDrawing::columnsOf(std::size_t width) {
 
 void RowDrawing::reset() {
     scrolled = false;
-    first = 0;
-    known = false;
+    viewStart = 0;
+    rowKnown = false;
+    image = RowImage();
+}
+
+void RowDrawing::erased() {
+    rowKnown = false;
+    image.clear();
+    image.wroteTo(0);
 }
 
 // The cells of the character under the cursor; at the end, the cursor's own
@@ -191,7 +174,7 @@ bool RowDrawing::placedWell(const Row& row, const EditedLine& line, std::size_t 
 bool RowDrawing::fitsFromStart(const Row& row, std::string_view lead,
                                const EditedLine& line) const {
     Walk walk{row, utf8};
-    return walk.add(lead) && walk.add(line.text.substr(0, line.cursor)) &&
+    return walk.addLead(lead) && walk.add(line.text.substr(0, line.cursor)) &&
            placedWell(row, line, walk.cells);
 }
 
@@ -199,7 +182,7 @@ bool RowDrawing::fitsFromStart(const Row& row, std::string_view lead,
 // cursor at the end.
 bool RowDrawing::fitsWhole(const Row& row, std::string_view lead, std::string_view line) const {
     Walk walk{row, utf8};
-    return walk.add(lead) && walk.add(line) && walk.cells < row.usable;
+    return walk.addLead(lead) && walk.add(line) && walk.cells < row.usable;
 }
 
 bool RowDrawing::fitsFrom(const Row& row, const EditedLine& line, std::size_t from) const {
@@ -212,7 +195,8 @@ bool RowDrawing::fitsFrom(const Row& row, const EditedLine& line, std::size_t fr
 }
 
 // Where a row that puts the cursor in its middle starts: half a row before
-// it, at the start of a step, never inside a wide character.
+// it, at the start of a cluster, never inside a wide character, and no more
+// glyphs back than a walk may take, so that the cursor's own is shown.
 std::size_t RowDrawing::scrollTo(const Row& row, const EditedLine& edited) const {
     const std::string_view line = edited.text;
     const std::size_t target = row.usable / 2;
@@ -220,7 +204,7 @@ std::size_t RowDrawing::scrollTo(const Row& row, const EditedLine& edited) const
     std::size_t cells = 0;
     std::size_t pos = edited.cursor;
     std::size_t start = edited.cursor;
-    for (std::size_t steps = 0; pos > 0 && cells < target && steps < row.glyphLimit; ++steps) {
+    for (std::size_t glyphs = 0; pos > 0 && cells < target && glyphs < row.sideLimit; ++glyphs) {
         const std::size_t before = glyphBefore(line, pos, utf8);
         const Glyph glyph = glyphAt(line, before, utf8);
         if (cells + glyph.cells > room) {
@@ -239,31 +223,51 @@ bool RowDrawing::fits(std::string_view lead, std::string_view line, std::size_t 
     return fitsWhole(Row(columnsOf(width), 0), lead, line);
 }
 
+std::size_t RowDrawing::roomForKeptLead(const EditedLine& line, std::size_t width) const {
+    const std::size_t usable = Row(columnsOf(width), 0).usable;
+    const std::size_t forLine = std::max(cursorCells(line), std::min<std::size_t>(6, usable / 3));
+    return usable - std::min(usable, forLine);
+}
+
+// As much of a kept lead as its room holds, cut between glyphs.
+std::string_view RowDrawing::keptPart(std::string_view lead, const EditedLine& line,
+                                      std::size_t width) const {
+    const std::size_t room = roomForKeptLead(line, width);
+    std::size_t cells = 0;
+    std::size_t pos = 0;
+    while (pos < lead.size()) {
+        const Glyph glyph = glyphAt(lead, pos, utf8);
+        if (cells + glyph.cells > room) {
+            break;
+        }
+        cells += glyph.cells;
+        pos += glyph.size;
+    }
+    return lead.substr(0, pos);
+}
+
 Drawing RowDrawing::draw(std::string_view lead, const EditedLine& line, std::size_t width,
                          bool keepLead) {
     const std::size_t columns = columnsOf(width);
     const Row whole(columns, 0);
-    std::size_t leadCells = 0;
-    if (keepLead) {
-        Walk walk{whole, utf8};
-        // A lead that leaves no room for the line is not kept.
-        keepLead = walk.add(lead) && walk.cells + 2 < whole.usable;
-        leadCells = walk.cells;
-    }
+    const std::string_view kept = keepLead ? keptPart(lead, line, width) : std::string_view();
     // A new width, or a lead kept or not, chooses the view afresh.
-    if (columns != drawnWidth || keepLead != leadKept) {
+    if (columns != image.width || keepLead != leadKept) {
         scrolled = false;
-        first = 0;
-        known = false;
-        drawnWidth = columns;
+        viewStart = 0;
+        rowKnown = false;
         leadKept = keepLead;
+        // Cut or reflowed, no row holds more than the window's width.
+        image.wroteTo(std::min(image.written(), columns));
     }
-    const Row row(columns, keepLead ? leadCells : 0);
+    Walk keptWalk{whole, utf8};
+    keptWalk.addLead(kept);
+    const Row row(columns, keptWalk.cells);
     const std::string_view scrollingLead = keepLead ? std::string_view() : lead;
     // The view stays put while the cursor is placed well in it. Its start
     // in the part of the line given, if the part holds it.
-    std::size_t from = first >= line.offset && first - line.offset <= line.text.size()
-                           ? first - line.offset
+    std::size_t from = viewStart >= line.offset && viewStart - line.offset <= line.text.size()
+                           ? viewStart - line.offset
                            : std::string_view::npos;
     if (!scrolled || !fitsFrom(row, line, from)) {
         scrolled = !fitsFromStart(row, scrollingLead, line);
@@ -278,85 +282,96 @@ Drawing RowDrawing::draw(std::string_view lead, const EditedLine& line, std::siz
     if (!scrolled) {
         from = 0;
     }
-    first = line.offset + from;
-    const std::string_view shownLead = scrolled && !keepLead ? std::string_view() : lead;
-    RowImage image;
-    render(whole, shownLead, line, from, image);
+    viewStart = line.offset + from;
+    std::string_view shownLead = scrolled ? std::string_view() : lead;
+    if (keepLead) {
+        shownLead = kept;
+    }
+    RowImage next;
+    if (columns == 1) {
+        renderOneColumn(line, next);
+    } else {
+        render(whole, shownLead, line, from, next);
+    }
+    next.width = columns;
 
     Drawing drawing;
-    drawing.cursorColumn = image.cursor;
-    if (known) {
-        update(drawing.bytes, image);
+    const bool erases = rowKnown ? next.cells() < image.cells() : next.cells() < columns;
+    if (rowKnown) {
+        update(drawing.bytes, next);
     } else {
-        drawing.bytes = wholeDrawing(image);
+        drawing.bytes = wholeDrawing(next);
     }
-    shown = std::move(image);
-    known = true;
+    // An erase from the row's first column, and only that, makes a
+    // terminal count the row as blank again.
+    next.wroteTo(erases && next.cells() == 0 ? 0 : std::max(image.written(), next.cells()));
+    image = std::move(next);
+    rowKnown = true;
     return drawing;
 }
 
-// The bytes that take the row from what it shows to image.
-void RowDrawing::update(std::string& out, const RowImage& image) const {
-    const std::size_t common = std::min(shown.pieces(), image.pieces());
+// The bytes that take the row from what it shows to next.
+void RowDrawing::update(std::string& out, const RowImage& next) const {
+    const std::size_t common = std::min(image.pieces(), next.pieces());
     std::size_t same = 0;
-    while (same < common && shown.piece(same) == image.piece(same)) {
+    while (same < common && image.piece(same) == next.piece(same)) {
         ++same;
     }
-    std::size_t column = shown.cursor;
-    if (same < image.pieces() || image.cells() < shown.cells()) {
+    std::size_t column = image.cursor;
+    if (same < next.pieces() || next.cells() < image.cells()) {
         // The pieces before `same` are the same on both rows.
-        moveCursor(out, image, column, image.columnOf(same));
-        for (std::size_t index = same; index < image.pieces(); ++index) {
-            out += image.piece(index);
+        moveCursor(out, next, {column, next.columnOf(same)});
+        for (std::size_t index = same; index < next.pieces(); ++index) {
+            out += next.piece(index);
         }
-        column = image.cells();
-        if (image.cells() < shown.cells()) {
-            out += "\x1b[K";
+        column = next.cells();
+        if (next.cells() < image.cells()) {
+            out += ecma48::eraseToRowEnd;
         }
     }
-    moveCursor(out, image, column, image.cursor);
+    moveCursor(out, next, {column, next.cursor});
 }
 
-std::string RowDrawing::wholeDrawing(const RowImage& image) {
-    std::string out = "\r";
-    out += image.text();
-    out += "\x1b[K\r";
-    if (image.cursor > 0) {
-        out += moveBy(image.cursor, 'C');
+// The row from its start. Text that fills a row of one column leaves the
+// cursor waiting to wrap, which the carriage return ends; a shorter text is
+// followed by an erase of what the row held after it.
+std::string RowDrawing::wholeDrawing(const RowImage& next) {
+    std::string out(ecma48::carriageReturn);
+    out += next.text();
+    if (next.cells() < next.width) {
+        out += ecma48::eraseToRowEnd;
+    }
+    out += ecma48::carriageReturn;
+    if (next.cursor > 0) {
+        out += ecma48::cursorForward(next.cursor);
     }
     return out;
 }
 
-Drawing RowDrawing::redrawn() const {
-    Drawing drawing;
-    drawing.bytes = wholeDrawing(shown);
-    drawing.cursorColumn = shown.cursor;
-    return drawing;
-}
-
 void RowDrawing::render(const Row& row, std::string_view lead, const EditedLine& edited,
-                        std::size_t from, RowImage& image) const {
+                        std::size_t from, RowImage& out) const {
     const std::string_view line = edited.text;
     const std::size_t point = edited.cursor;
-    image.clear();
+    out.clear();
     std::size_t column = 0;
-    std::size_t glyphs = 0;
     bool cursorSeen = false;
     std::string shownGlyph;
-    // Shows the glyphs of part from `pos` on, as many as fit.
+    // Shows the glyphs of part from `pos` on, as many as fit, and on each
+    // side of the cursor no more than a walk may take.
     const auto show = [&](std::string_view part, std::size_t pos, bool isLine) {
-        for (; pos < part.size(); ++glyphs) {
+        for (std::size_t glyphs = 0; pos < part.size(); ++glyphs) {
             if (isLine && pos == point) {
-                image.cursor = column;
+                out.cursor = column;
                 cursorSeen = true;
+                glyphs = 0;
             }
             const Glyph glyph = glyphAt(part, pos, utf8);
-            if (column + glyph.cells > row.usable || glyphs == row.glyphLimit) {
+            if (column + glyph.cells > row.usable || (isLine && glyphs == row.sideLimit)) {
                 return false;
             }
             shownGlyph.clear();
             appendShown(shownGlyph, part, pos, glyph);
-            image.add(shownGlyph, glyph.cells, glyph.isMark());
+            out.add(shownGlyph, glyph.cells, glyph.isMark());
             column += glyph.cells;
             pos += glyph.size;
         }
@@ -366,6 +381,28 @@ void RowDrawing::render(const Row& row, std::string_view lead, const EditedLine&
         show(line, from, true);
     }
     if (!cursorSeen) {
-        image.cursor = column;
+        out.cursor = column;
     }
+}
+
+// The cursor's character in the one column, as it is when it fits, else a
+// stand-in; a blank at the line's end.
+void RowDrawing::renderOneColumn(const EditedLine& edited, RowImage& out) const {
+    out.clear();
+    const std::string_view line = edited.text;
+    if (edited.cursor >= line.size()) {
+        out.add(" ", 1, false);
+        return;
+    }
+    const Glyph glyph = glyphAt(line, edited.cursor, utf8);
+    if (glyph.look == Glyph::Look::asIs && glyph.cells == 1) {
+        const std::size_t end = clusterEnd(line, edited.cursor, utf8);
+        out.add(line.substr(edited.cursor, end - edited.cursor), 1, false);
+        return;
+    }
+    std::string shown;
+    appendShown(shown, line, edited.cursor, glyph);
+    out.add(glyph.look == Glyph::Look::asIs ? std::string_view(&kStandIn, 1)
+                                            : std::string_view(shown).substr(0, 1),
+            1, false);
 }

@@ -4,12 +4,13 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
-// What a drawing wrote: its bytes, and the column it left the cursor in.
+#include "row_image.h"
+
+// What a drawing writes, and whether the bell rings with it.
 struct Drawing {
     std::string bytes;
-    std::size_t cursorColumn = 0;
+    bool bell = false;
 };
 
 // The line being edited, or the part of it around the cursor that starts
@@ -23,66 +24,49 @@ struct EditedLine {
     std::size_t offset = 0;
 };
 
-// What one row of the screen shows from its start: its pieces, each a glyph
-// with the marks of no width that follow it (a terminal joins a mark only to
-// the character just written), as the screen shows them.
-class RowImage {
-public:
-    void clear();
-    void add(std::string_view shown, std::size_t cells, bool joins);
-
-    std::size_t pieces() const { return starts.size(); }
-    std::string_view piece(std::size_t index) const;
-    std::size_t columnOf(std::size_t index) const;
-    // The piece that starts at column, or pieces() at the text's end and
-    // wherever no piece starts.
-    std::size_t pieceAt(std::size_t column) const;
-
-    const std::string& text() const { return bytes; }
-    // The columns the text fills.
-    std::size_t cells() const { return filled; }
-
-    std::size_t cursor = 0;
-
-private:
-    std::string bytes;
-    std::vector<std::size_t> starts;
-    std::vector<std::size_t> columns;
-    std::size_t filled = 0;
-};
-
 // Draws the line being edited on one row of the screen, after a lead (the
 // text the row showed before the prompt was answered). A line too long for
 // the row scrolls sideways: the cursor's character and text on both sides
 // of it stay in sight, and the view jumps by half a row, not a column at a
 // time. It never writes into the row's last column, so no terminal wraps
-// it, and the work is bounded by the row, not the line: even characters of
-// no width count against it.
-// It remembers what the row shows, and writes only what differs from it:
-// the pieces from the first one that differs, an erase only when the row
-// gets shorter, and the cheapest move of the cursor it knows to be right.
+// it, but on a row of one column, where the cursor's character is written
+// there and the cursor taken back; and the work is bounded by the row, not
+// the line: even characters of no width count against it.
+// It keeps what the row shows, and writes only what differs from it: the
+// pieces from the first one that differs, an erase only when the row gets
+// shorter, and the cheapest move of the cursor it knows to be right.
 class RowDrawing {
 public:
     explicit RowDrawing(bool _utf8) : utf8(_utf8) {}
 
-    // A new line: shown from its start again, on a row whose cells are not
-    // known.
+    // A new line on a fresh row: shown from its start again.
     void reset();
 
-    // The row's cells are not known (the screen was cleared, resized, or
-    // written by another): the next drawing draws it whole.
-    void forget() { known = false; }
+    // The row's cells are not known (the screen was resized, or written by
+    // another): the next drawing draws it whole.
+    void forget() { rowKnown = false; }
 
-    // keepLead: the lead stays in sight even when the line must scroll.
+    // The row was erased from its first column (the screen was cleared):
+    // the next drawing draws it whole on a blank row.
+    void erased();
+
+    // The cursor was put back at the row's start, the row as it was.
+    void cursorAtStart() { image.cursor = 0; }
+
+    // keepLead: the lead stays in sight even when the line must scroll, as
+    // much of it as roomForKeptLead gives.
     Drawing draw(std::string_view lead, const EditedLine& line, std::size_t width,
                  bool keepLead = false);
 
-    // What a whole drawing of the row as last drawn writes: the same row,
-    // and the cursor in the same place, on a row that showed anything.
-    Drawing redrawn() const;
+    // What the row shows, as last drawn.
+    const RowImage& shown() const { return image; }
 
     // Whether the lead and the whole line fit a row `width` columns wide.
     bool fits(std::string_view lead, std::string_view line, std::size_t width) const;
+
+    // The columns a kept lead may take beside the line at `width`: all but
+    // what the cursor's character and a little of the line around it need.
+    std::size_t roomForKeptLead(const EditedLine& line, std::size_t width) const;
 
     // The columns of a row `width` wide (0: not known).
     static std::size_t columnsOf(std::size_t width);
@@ -92,14 +76,14 @@ public:
 
 private:
     bool utf8;
-    // Whether the row shows the line from `first` (a place in the whole
+    // Whether the row shows the line from viewStart (a place in the whole
     // line) on: without the lead, or (when the lead is kept) after it.
     bool scrolled = false;
-    std::size_t first = 0;
-    // What the row shows, when known, and the width it was drawn for.
-    RowImage shown;
-    bool known = false;
-    std::size_t drawnWidth = 0;
+    std::size_t viewStart = 0;
+    // What the row shows, whether that is known, and whether the lead was
+    // kept in it.
+    RowImage image;
+    bool rowKnown = false;
     bool leadKept = false;
 
     struct Row;
@@ -110,10 +94,13 @@ private:
     bool fitsWhole(const Row& row, std::string_view lead, std::string_view line) const;
     bool fitsFrom(const Row& row, const EditedLine& line, std::size_t from) const;
     std::size_t scrollTo(const Row& row, const EditedLine& edited) const;
+    std::string_view keptPart(std::string_view lead, const EditedLine& line,
+                              std::size_t width) const;
     void render(const Row& row, std::string_view lead, const EditedLine& edited, std::size_t from,
-                RowImage& image) const;
-    void update(std::string& out, const RowImage& image) const;
-    static std::string wholeDrawing(const RowImage& image);
+                RowImage& out) const;
+    void renderOneColumn(const EditedLine& edited, RowImage& out) const;
+    void update(std::string& out, const RowImage& next) const;
+    static std::string wholeDrawing(const RowImage& next);
 };
 
 #endif

@@ -1,10 +1,9 @@
 #include "terminal.h"
 
 #include <poll.h>
-#include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -13,177 +12,14 @@
 #include <optional>
 #include <string_view>
 
-#include "standard_output.h"
 #include "cursor_questions.h"
 #include "line_editor.h"
+#include "modes.h"
+#include "sequences.h"
+#include "standard_output.h"
+#include "window.h"
 
 namespace {
-
-// The modes the terminal can be in while the program runs: the person's
-// own, the editor's, and the editor's with the signal and flow-control keys
-// let through as bytes for the one key after Ctrl-V.
-enum Modes : int { unknownModes = -1, personsModes, editorsModes, literalModes };
-
-termios modes[3];
-
-// Which modes the editor wants, which are on the terminal now, and whether
-// the run is ending, when only the person's may go on. The signal handlers
-// read the first and the last, and they and the program both keep the
-// second true.
-volatile std::sig_atomic_t wanted = editorsModes;
-volatile std::sig_atomic_t current = personsModes;
-volatile std::sig_atomic_t ending = 0;
-
-// Set by the handlers, taken by the editor at its next safe point.
-volatile std::sig_atomic_t resized = 0;
-volatile std::sig_atomic_t continued = 0;
-
-// Whether the terminal's answer to a question is due, and its deadline on the
-// monotonic clock, as the editor publishes them for the endings that come by
-// a signal: they read these and nothing else of its.
-volatile std::sig_atomic_t answerDue = 0;
-volatile std::sig_atomic_t answerDeadlineSeconds = 0;
-volatile std::sig_atomic_t answerDeadlineMilliseconds = 0;
-
-long long nowInMilliseconds() {
-    timespec now = {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
-
-// Only a job in the foreground may change the terminal's modes; one in the
-// background that tried would be stopped, and must leave them to the job
-// that has the terminal.
-bool inForeground() { return tcgetpgrp(STDIN_FILENO) == getpgrp(); }
-
-void apply(int which) {
-    if (current == which || !inForeground()) {
-        return;
-    }
-    // Marked first: a signal that comes before the modes are set then puts
-    // the person's back all the same.
-    current = which;
-    while (tcsetattr(STDIN_FILENO, TCSANOW, &modes[which]) != 0 && errno == EINTR) {
-    }
-}
-
-// The answer still due, read off so that it reaches neither the shell nor a
-// key: a byte at a time up to its end, and by its deadline at the latest.
-// Only while the editor's modes are on, in which a byte can be read alone;
-// every signal is held meanwhile, so that none, such as a stop, can change
-// them between the wait and the read. Safe in a signal handler.
-void readOffAnswer(AnswerScanner scanner) {
-    sigset_t all;
-    sigset_t before;
-    sigfillset(&all);
-    sigprocmask(SIG_BLOCK, &all, &before);
-    const long long deadline =
-        static_cast<long long>(answerDeadlineSeconds) * 1000 + answerDeadlineMilliseconds;
-    bool going = answerDue != 0 && current > personsModes && inForeground();
-    while (going) {
-        const long long left = deadline - nowInMilliseconds();
-        pollfd fd = {STDIN_FILENO, POLLIN, 0};
-        unsigned char byte = 0;
-        going = left > 0 && poll(&fd, 1, static_cast<int>(left)) > 0 &&
-                ::read(STDIN_FILENO, &byte, 1) == 1 && !scanner.ends(byte);
-    }
-    sigprocmask(SIG_SETMASK, &before, nullptr);
-}
-
-// At every ending, and before any message of it: the answer due read off,
-// then the person's modes back, for good. Safe in a signal handler.
-void releaseTerminal(AnswerScanner scanner = {}) {
-    ending = 1;
-    readOffAnswer(scanner);
-    answerDue = 0;
-    apply(personsModes);
-}
-
-// Modes are put back after a stop only while the run goes on.
-void takeTerminal() {
-    if (ending == 0) {
-        apply(wanted);
-    }
-}
-
-// Every signal that ends the program by default: the program still ends by
-// it, as it would have, and the terminal is left as the person had it. The
-// handler stays in place and every signal is held while it runs: a second
-// signal that came just after the first, as a Ctrl-C does after a kill,
-// would otherwise find the default action, which ends the run before the
-// modes are back. The signal raised here is taken, by default, as soon as
-// the handler returns; a crash signal's core dump with it.
-void onEnding(int signo) {
-    releaseTerminal();
-    std::signal(signo, SIG_DFL);
-    std::raise(signo);
-}
-
-// Each stop signal's action, to put back after the stop.
-struct sigaction stopAction;
-
-// Ctrl-Z, and SIGTTIN or SIGTTOU: the person's modes while stopped, the
-// editor's again after, if the program is then in the foreground.
-void onStop(int signo) {
-    const int saved = errno;
-    readOffAnswer({});
-    apply(personsModes);
-    std::signal(signo, SIG_DFL);
-    std::raise(signo);
-    // cppcheck-suppress unreachableCode ; the signal is held until unblocked here
-    sigset_t stop;
-    sigemptyset(&stop);
-    sigaddset(&stop, signo);
-    // The program stops here, until it is continued. A group that no shell
-    // would continue discards the stop, and the program goes on at once.
-    sigprocmask(SIG_UNBLOCK, &stop, nullptr);
-    sigaction(signo, &stopAction, nullptr);
-    continued = 1;
-    // While stopped, the shell set the modes it wanted.
-    current = unknownModes;
-    takeTerminal();
-    errno = saved;
-}
-
-// Continued after a stop that the program did not see coming (SIGSTOP), or
-// brought to the foreground after it stopped in the background.
-void onContinue(int /*signo*/) {
-    const int saved = errno;
-    continued = 1;
-    current = unknownModes;
-    takeTerminal();
-    errno = saved;
-}
-
-void onResize(int /*signo*/) { resized = 1; }
-
-struct sigaction actionOf(void (*handler)(int), int flags) {
-    struct sigaction action = {};
-    action.sa_handler = handler;
-    action.sa_flags = flags;
-    sigemptyset(&action.sa_mask);
-    return action;
-}
-
-bool isDefault(int signo) {
-    struct sigaction now = {};
-    return sigaction(signo, nullptr, &now) == 0 && now.sa_handler == SIG_DFL;
-}
-
-winsize windowSize() {
-    winsize size = {};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) {
-        return {};
-    }
-    return size;
-}
-
-// Whether both standard input and standard output are this session's
-// controlling terminal: only then does the answer to a question written to
-// the one come back on the other. /dev/tty has a device of its own, so the
-// terminal's own word tells, not the device: it tells its foreground process
-// group only to a process it is the controlling terminal of.
-bool questionsComeBack() { return tcgetpgrp(STDIN_FILENO) >= 0 && tcgetpgrp(STDOUT_FILENO) >= 0; }
 
 // The line editor at the terminal: reads bytes, hands them to the editing
 // core, and draws what it says through standard output.
@@ -198,32 +34,14 @@ class Terminal {
     // The signal mask to wait for input with: the one that lets the resize
     // and continue signals in, which are held back everywhere else.
     sigset_t waitMask;
-
-    // Whether the row must be drawn again though no key came: a new line, a
-    // signal, a cleared screen; and the keys taken when it was last drawn.
-    bool redraw = true;
-    std::size_t drawnAfterKeys = 0;
     // What the last wait found: the terminal hung up.
     bool hungUp = false;
 
-    // The endings that come by a signal know of the question due only what
-    // is published for them, after every change.
-    void publish() {
-        answerDue = 0;
-        if (!questions.due()) {
-            return;
-        }
-        answerDeadlineSeconds = static_cast<std::sig_atomic_t>(questions.deadline() / 1000);
-        answerDeadlineMilliseconds = static_cast<std::sig_atomic_t>(questions.deadline() % 1000);
-        answerDue = 1;
-    }
-
-    // Published first: an ending that comes as soon as the question is out
-    // must know that its answer is due.
     void act(const CursorQuestions::Next& next) {
-        publish();
         if (next.clearFrom > 1) {
-            standardOutput.writeAsIs("\x1b[" + std::to_string(next.clearFrom) + ";1H\x1b[J");
+            standardOutput.writeAsIs(ecma48::cursorToRow(next.clearFrom) +
+                                     std::string(ecma48::eraseBelow));
+            editor.rowErased();
         } else if (next.clearFrom == 1) {
             // Cleared from the screen's home, the whole screen would go into
             // the scrollback in tmux (its scroll-on-clear), as for a clear
@@ -231,28 +49,37 @@ class Terminal {
             // continue the row that tmux's reflow moved into the scrollback,
             // which widening brings back to be drawn over. The rows below
             // are cleared from the next, and the drawing writes over the top.
-            standardOutput.writeAsIs(questions.drawingHeight() > 1 ? "\x1b[2H\x1b[J\x1b[H"
-                                                                   : "\x1b[H");
+            std::string clear;
+            if (questions.drawingHeight() > 1) {
+                clear = ecma48::cursorToRow(2);
+                clear += ecma48::eraseBelow;
+            }
+            clear += ecma48::cursorHome;
+            standardOutput.writeAsIs(clear);
+            editor.forgetRow();
         }
         if (next.redraw) {
-            redraw = true;
+            editor.forgetRow();
         }
-        if (next.ask) {
-            standardOutput.writeAsIs("\x1b[6n");
+        if (next.wrapCheckRow != 0) {
+            std::string check(ecma48::carriageReturn);
+            check += ecma48::backspace;
+            check += ecma48::askWhereTheCursorIs;
+            check += ecma48::cursorToRow(next.wrapCheckRow);
+            standardOutput.writeAsIs(check);
+            editor.cursorAtRowStart();
+        } else if (next.ask) {
+            standardOutput.writeAsIs(ecma48::askWhereTheCursorIs);
         }
     }
 
+    // Draws what changed on the row since it was last drawn: nothing, when
+    // nothing did.
     void drawLine() {
-        if (redraw) {
-            editor.forgetRow();
-        }
-        redraw = false;
-        drawnAfterKeys = editor.keyCount();
         const Drawing drawing = editor.draw(standardOutput.currentRow(), questions.drawingWidth());
         standardOutput.writeAsIs(drawing.bytes);
-        questions.drawn(drawing.cursorColumn);
-        if (editor.takeBell()) {
-            standardOutput.writeAsIs("\a");
+        if (drawing.bell) {
+            standardOutput.writeAsIs(ecma48::bell);
         }
     }
 
@@ -260,15 +87,11 @@ class Terminal {
     // written to the screen, and the line is drawn afresh where the cursor
     // now is, for the window as it now is.
     void takeSignals() {
-        if (continued != 0) {
-            continued = 0;
-            resized = 0;
-            const winsize size = windowSize();
-            questions.continued({size.ws_col, size.ws_row});
-            redraw = true;
-            publish();
-        } else if (resized != 0) {
-            resized = 0;
+        if (continueCame()) {
+            resizeCame();
+            questions.continued(windowSize());
+            editor.forgetRow();
+        } else if (resizeCame()) {
             windowChecked();
         }
     }
@@ -276,9 +99,9 @@ class Terminal {
     // Takes a change of the window's size, told by its signal or found
     // before a drawing; a size already known is no change.
     void windowChecked() {
-        const winsize size = windowSize();
-        if (!questions.knows({size.ws_col, size.ws_row})) {
-            act(questions.resized({size.ws_col, size.ws_row}, true, nowInMilliseconds()));
+        const CursorQuestions::Window window = windowSize();
+        if (!questions.knows(window)) {
+            act(questions.resized(window, true, nowInMilliseconds()));
         }
     }
 
@@ -353,17 +176,17 @@ class Terminal {
         return foreground == getpgrp();
     }
 
-    void take(LineEditor::Event event) {
+    void handleEvent(LineEditor::Event event) {
         switch (event) {
             case LineEditor::Event::clearScreen:
-                standardOutput.writeAsIs("\x1b[H\x1b[2J");
-                questions.drawingEnds(1);
-                redraw = true;
-                publish();
+                standardOutput.writeAsIs(std::string(ecma48::cursorHome) +
+                                         std::string(ecma48::eraseScreen));
+                questions.drawingEnds(1, windowSize());
+                editor.rowErased();
                 return;
             case LineEditor::Event::cursorReport:
-                act(questions.answer(editor.reportedRow(), editor.reportedColumn(), true,
-                                     nowInMilliseconds()));
+                act(questions.answer(editor.reportedRow(), editor.reportedColumn(),
+                                     editor.shownRow(), true, nowInMilliseconds()));
                 return;
             default:
                 return;
@@ -371,13 +194,12 @@ class Terminal {
     }
 
 public:
-    Terminal(bool utf8, const sigset_t& mask, const winsize& size, bool questionsAllowed)
-        : editor(utf8), questions({size.ws_col, size.ws_row}, questionsAllowed), waitMask(mask) {}
+    Terminal(bool utf8, const sigset_t& mask, CursorQuestions::Window window, bool questionsAllowed)
+        : editor(utf8), questions(window, questionsAllowed, answerDue), waitMask(mask) {}
 
     bool readLine(std::string& line) {
         editor.begin();
         questions.lineBegins();
-        redraw = true;
         for (;;) {
             if (inputStart == inputEnd && !editor.hasPendingKeys()) {
                 if (!inTheForeground()) {
@@ -386,9 +208,9 @@ public:
                 }
                 takeSignals();
                 if (questions.askForTheRow(true, nowInMilliseconds())) {
-                    act({true, false, 0});
+                    standardOutput.writeAsIs(ecma48::askWhereTheCursorIs);
                 }
-                wanted = editor.awaitsLiteralKey() ? literalModes : editorsModes;
+                wantLiteralKey(editor.awaitsLiteralKey());
                 takeTerminal();
                 // Drawn once all that came at once has been taken, and again
                 // after a signal: a resize, or a continue after a stop.
@@ -396,11 +218,9 @@ public:
                 // wrap a drawing meant for the old one: its size is looked at
                 // just before, and nothing is drawn while a resize's answer
                 // is due.
-                if (redraw || editor.keyCount() != drawnAfterKeys) {
-                    windowChecked();
-                    if (!questions.awaitingResize()) {
-                        drawLine();
-                    }
+                windowChecked();
+                if (!questions.awaitingResize()) {
+                    drawLine();
                 }
                 if (!waitForInput() || !fill(true)) {
                     continue;
@@ -415,16 +235,16 @@ public:
             }
             switch (event) {
                 case LineEditor::Event::entered:
-                    questions.drawingEnds(0);
-                    publish();
+                    // Drawn for the window as it is, its answer awaited or not.
+                    questions.drawingEnds(0, windowSize());
                     drawLine();
-                    line = editor.takeLine();
+                    line = editor.releaseLine();
                     standardOutput.writeAndFlush("\n");
                     return true;
                 case LineEditor::Event::endOfInput:
                     return false;
                 default:
-                    take(event);
+                    handleEvent(event);
                     break;
             }
         }
@@ -434,13 +254,13 @@ public:
     // among the bytes read and not taken, and is looked for there before the
     // terminal is read.
     void end() {
-        AnswerScanner scanner;
-        for (std::size_t i = inputStart; i < inputEnd && answerDue != 0; ++i) {
-            if (scanner.ends(static_cast<unsigned char>(input[i]))) {
-                answerDue = 0;
+        CursorReport report;
+        for (std::size_t i = inputStart; i < inputEnd && questions.due(); ++i) {
+            if (report.ends(static_cast<unsigned char>(input[i]))) {
+                questions.answerReadOff();
             }
         }
-        releaseTerminal(scanner);
+        releaseTerminal(report);
     }
 };
 
@@ -464,52 +284,6 @@ void endForError() {
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
-// The crash signals' handler runs on a stack of its own: the one that
-// crashed may be the one that overflowed.
-alignas(16) char crashStack[64 * 1024];
-
-void installHandlers() {
-    // A signal that the caller ignores, as under nohup, stays ignored; one
-    // that a runtime has taken (a sanitizer's SIGSEGV) stays with it. Each
-    // action is whole before it is installed.
-    struct sigaction endingAction = actionOf(onEnding, SA_ONSTACK);
-    sigfillset(&endingAction.sa_mask);
-    const auto install = [&endingAction](int signo) {
-        if (isDefault(signo)) {
-            sigaction(signo, &endingAction, nullptr);
-        }
-    };
-    for (const int signo : {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,   SIGALRM, SIGUSR1, SIGUSR2,
-                            SIGPIPE, SIGXFSZ, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGABRT,
-                            SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,    SIGTRAP, SIGSYS}) {
-        install(signo);
-    }
-#ifdef SIGPWR
-    install(SIGPWR);
-#endif
-#ifdef SIGSTKFLT
-    install(SIGSTKFLT);
-#endif
-    for (int signo = SIGRTMIN; signo <= SIGRTMAX; ++signo) {
-        install(signo);
-    }
-    stack_t stack = {};
-    stack.ss_sp = crashStack;
-    stack.ss_size = sizeof crashStack;
-    sigaltstack(&stack, nullptr);
-
-    stopAction = actionOf(onStop, 0);
-    for (const int signo : {SIGTSTP, SIGTTIN, SIGTTOU}) {
-        if (isDefault(signo)) {
-            sigaction(signo, &stopAction, nullptr);
-        }
-    }
-    const struct sigaction continueAction = actionOf(onContinue, 0);
-    sigaction(SIGCONT, &continueAction, nullptr);
-    const struct sigaction resizeAction = actionOf(onResize, 0);
-    sigaction(SIGWINCH, &resizeAction, nullptr);
-}
-
 }  // namespace
 
 TerminalFacts findTerminalFacts() {
@@ -523,29 +297,12 @@ TerminalFacts findTerminalFacts() {
 }
 
 bool startLineEditing(bool utf8) {
-    termios& person = modes[personsModes];
-    if (tcgetattr(STDIN_FILENO, &person) != 0) {
+    if (!readModes()) {
         return false;
     }
-    // Key by key and without echo; the signal keys and the output processing
-    // stay as the person had them. Every byte typed arrives as it was typed:
-    // without IEXTEN, which on the BSDs would take Ctrl-V and Ctrl-O and
-    // suspend at Ctrl-Y.
-    // A read never waits: the editor waits before it reads, and what it
-    // found may be gone by the read, taken by a stop or discarded at Ctrl-Z.
-    termios& editing = modes[editorsModes];
-    editing = person;
-    editing.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
-    editing.c_iflag &= ~static_cast<tcflag_t>(ISTRIP | INLCR | IGNCR | ICRNL);
-    editing.c_cc[VMIN] = 0;
-    editing.c_cc[VTIME] = 0;
-    termios& literal = modes[literalModes];
-    literal = editing;
-    literal.c_lflag &= ~static_cast<tcflag_t>(ISIG);
-    literal.c_iflag &= ~static_cast<tcflag_t>(IXON);
-
     // The resize and continue signals are taken only while waiting for a key,
-    // where a redraw is safe.
+    // where a redraw is safe. The wait lets them in even where the program
+    // was started with them blocked.
     sigset_t held;
     sigemptyset(&held);
     sigaddset(&held, SIGWINCH);

@@ -152,11 +152,11 @@ bool isClusterBoundary(std::string_view text, std::size_t pos, bool utf8) {
     if (pos == 0 || pos >= text.size() || !glyphAt(text, pos, utf8).isMark()) {
         return true;
     }
-    // A mark begins a step of its own once the step before holds as many
-    // glyphs as a step may: a base and marksInAStep marks, or, at the line's
-    // start, a mark and marksInAStep more.
-    const MarkRun run = markRunBefore(text, pos, utf8, marksInAStep + 1);
-    return run.marks >= (run.based ? marksInAStep : marksInAStep + 1);
+    // A mark begins a cluster of its own once the cluster before holds as
+    // many glyphs as a cluster may: a base and marksInACluster marks, or, at the line's
+    // start, a mark and marksInACluster more.
+    const MarkRun run = markRunBefore(text, pos, utf8, marksInACluster + 1);
+    return run.marks >= (run.based ? marksInACluster : marksInACluster + 1);
 }
 
 std::size_t clusterBoundaryFrom(std::string_view text, std::size_t pos, bool utf8) {
@@ -168,9 +168,9 @@ std::size_t clusterBoundaryFrom(std::string_view text, std::size_t pos, bool utf
 
 std::size_t clusterEnd(std::string_view text, std::size_t pos, bool utf8) {
     const Glyph head = glyphAt(text, pos, utf8);
-    const bool alone = head.isMark() && pos > 0;  // a mark past a full step
+    const bool alone = head.isMark() && pos > 0;  // a mark past a full cluster
     pos += head.size;
-    for (std::size_t marks = 0; !alone && marks < marksInAStep && pos < text.size(); ++marks) {
+    for (std::size_t marks = 0; !alone && marks < marksInACluster && pos < text.size(); ++marks) {
         const Glyph next = glyphAt(text, pos, utf8);
         if (!next.isMark()) {
             break;
@@ -181,11 +181,12 @@ std::size_t clusterEnd(std::string_view text, std::size_t pos, bool utf8) {
 }
 
 std::size_t clusterStart(std::string_view text, std::size_t pos, bool utf8) {
-    const MarkRun run = markRunBefore(text, pos, utf8, marksInAStep + 2);
-    if (run.based ? run.marks <= marksInAStep : run.start == 0 && run.marks <= marksInAStep + 1) {
+    const MarkRun run = markRunBefore(text, pos, utf8, marksInACluster + 2);
+    if (run.based ? run.marks <= marksInACluster
+                  : run.start == 0 && run.marks <= marksInACluster + 1) {
         return run.start;
     }
-    return glyphBefore(text, pos, utf8);  // a mark past a full step
+    return glyphBefore(text, pos, utf8);  // a mark past a full cluster
 }
 
 void appendShown(std::string& out, std::string_view text, std::size_t pos, Glyph glyph) {

@@ -22,7 +22,7 @@ struct Glyph {
     Look look;
 
     // A combining accent and the like: drawn over the character before it,
-    // and with it one step of the cursor.
+    // and with it one cluster.
     bool isMark() const { return cells == 0 && look == Look::asIs; }
 };
 
@@ -65,24 +65,24 @@ bool isGlyphBoundary(std::string_view text, std::size_t pos, bool utf8);
 // Where the glyph that ends at pos, a glyph boundary after the start, begins.
 std::size_t glyphBefore(std::string_view text, std::size_t pos, bool utf8);
 
-// A step of the cursor is a glyph and the marks that follow it, at most
-// this many (Unicode's stream-safe limit); marks beyond them are steps of
-// their own, so that no key walks further than one step.
-constexpr std::size_t marksInAStep = 30;
+// The cursor moves a cluster at a time: a glyph and the marks that follow
+// it, at most this many (Unicode's stream-safe limit); marks beyond them are
+// clusters of their own, so that no key walks further than one cluster.
+constexpr std::size_t marksInACluster = 30;
 
-// Whether pos falls between two steps of the cursor: a glyph boundary that
-// is not followed by a mark of the same step.
+// Whether pos falls between two clusters: a glyph boundary that is not
+// followed by a mark of the same cluster.
 bool isClusterBoundary(std::string_view text, std::size_t pos, bool utf8);
 
 // The first cluster boundary from pos on: where a cursor that an edit or a
-// match left inside a step stands.
+// match left inside a cluster stands.
 std::size_t clusterBoundaryFrom(std::string_view text, std::size_t pos, bool utf8);
 
-// Where the step after the one at pos, a cluster boundary before the end,
+// Where the cluster after the one at pos, a cluster boundary before the end,
 // begins: past a glyph and the marks that follow it.
 std::size_t clusterEnd(std::string_view text, std::size_t pos, bool utf8);
 
-// Where the step that ends at pos, a cluster boundary after the start, begins.
+// Where the cluster that ends at pos, a cluster boundary after the start, begins.
 std::size_t clusterStart(std::string_view text, std::size_t pos, bool utf8);
 
 // Appends the glyph at pos as the screen shows it. This is the one rule for

@@ -1,0 +1,61 @@
+#ifndef SYMTAB_ROW_IMAGE_H
+#define SYMTAB_ROW_IMAGE_H
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What one row of the screen shows from its start, as it was drawn: its
+// pieces, each a glyph with the marks of no width that follow it (a
+// terminal joins a mark only to the character just written), as the screen
+// shows them; the cursor's column; and how far the terminal counts the row
+// as written.
+class RowImage {
+public:
+    // Where the cursor of this row stands once the window is `width` columns
+    // wide, on a terminal that reflows long rows when it narrows, as tmux
+    // does: the rows of the reflowed drawing above the cursor's, and its
+    // column there, which is `width` when it waits to wrap after a row
+    // filled to the edge.
+    struct Landing {
+        std::size_t rowsAbove;
+        std::size_t column;
+    };
+
+    void clear();
+    void add(std::string_view shown, std::size_t cells, bool joins);
+
+    std::size_t pieces() const { return starts.size(); }
+    std::string_view piece(std::size_t index) const;
+    std::size_t columnOf(std::size_t index) const;
+    // The piece that starts at column, or pieces() at the text's end and
+    // wherever no piece starts.
+    std::size_t pieceAt(std::size_t column) const;
+
+    const std::string& text() const { return bytes; }
+    // The columns the text fills.
+    std::size_t cells() const { return filled; }
+
+    // A terminal that reflows counts a row as written as far as anything
+    // was written on it since it was last erased from its first column, an
+    // erased tail included; a cursor there or beyond lands at the end of
+    // the reflowed rows.
+    std::size_t written() const { return writtenTo; }
+    void wroteTo(std::size_t column) { writtenTo = column; }
+
+    Landing reflowedTo(std::size_t width) const;
+
+    // The cursor's column, and the columns of the row it was drawn for.
+    std::size_t cursor = 0;
+    std::size_t width = 0;
+
+private:
+    std::string bytes;
+    std::vector<std::size_t> starts;
+    std::vector<std::size_t> columns;
+    std::size_t filled = 0;
+    std::size_t writtenTo = 0;
+};
+
+#endif

@@ -1,0 +1,36 @@
+#ifndef SYMTAB_SEQUENCES_H
+#define SYMTAB_SEQUENCES_H
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Every control the program writes to a terminal, named once: ECMA-48's,
+// which every terminal since the VT102 knows, and what readline also
+// writes.
+namespace ecma48 {
+
+inline constexpr std::string_view carriageReturn = "\r";
+inline constexpr std::string_view backspace = "\b";
+inline constexpr std::string_view bell = "\a";
+// EL: from the cursor to the end of its row.
+inline constexpr std::string_view eraseToRowEnd = "\x1b[K";
+// ED: from the cursor to the end of the screen.
+inline constexpr std::string_view eraseBelow = "\x1b[J";
+// CUP to the screen's first row and column, and ED of the whole screen.
+inline constexpr std::string_view cursorHome = "\x1b[H";
+inline constexpr std::string_view eraseScreen = "\x1b[2J";
+// DSR: where the cursor is, answered ESC [ row ; column R.
+inline constexpr std::string_view askWhereTheCursorIs = "\x1b[6n";
+
+// CUF and CUB: the cursor `count` columns on or back, count from 1.
+inline std::string cursorForward(std::size_t count) {
+    return "\x1b[" + std::to_string(count) + 'C';
+}
+inline std::string cursorBack(std::size_t count) { return "\x1b[" + std::to_string(count) + 'D'; }
+// CUP: the cursor to the start of `row`, from 1.
+inline std::string cursorToRow(std::size_t row) { return "\x1b[" + std::to_string(row) + 'H'; }
+
+}  // namespace ecma48
+
+#endif

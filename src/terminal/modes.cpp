@@ -1,0 +1,240 @@
+#include "modes.h"
+
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+#include <initializer_list>
+
+AnswerDue answerDue;
+
+namespace {
+
+// The person's own modes, the editor's, and the editor's with the signal
+// and flow-control keys let through as bytes for the one key after Ctrl-V.
+enum Modes : int { unknownModes = -1, personsModes, editorsModes, literalModes };
+
+termios modes[3];
+
+// Which modes the editor wants, which are on the terminal now, and whether
+// the run is ending, when only the person's may go on. The signal handlers
+// read the first and the last, and they and the program both keep the
+// second true.
+volatile std::sig_atomic_t wanted = editorsModes;
+volatile std::sig_atomic_t current = personsModes;
+volatile std::sig_atomic_t ending = 0;
+
+// Set by the handlers, taken by the editor at its next safe point.
+volatile std::sig_atomic_t resized = 0;
+volatile std::sig_atomic_t continued = 0;
+
+void apply(int which) {
+    if (current == which || !inForeground()) {
+        return;
+    }
+    // Marked first: a signal that comes before the modes are set then puts
+    // the person's back all the same.
+    current = which;
+    while (tcsetattr(STDIN_FILENO, TCSANOW, &modes[which]) != 0 && errno == EINTR) {
+    }
+}
+
+// The answer still due, read off a byte at a time up to its end, and by its
+// deadline at the latest. Only while the editor's modes are on, in which a
+// byte can be read alone; every signal is held meanwhile, so that none,
+// such as a stop, can change them between the wait and the read.
+void readOffAnswer(CursorReport report) {
+    sigset_t all;
+    sigset_t before;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &before);
+    const long long deadline =
+        static_cast<long long>(answerDue.deadlineSeconds) * 1000 + answerDue.deadlineMilliseconds;
+    bool going = answerDue.due != 0 && current > personsModes && inForeground();
+    while (going) {
+        const long long left = deadline - nowInMilliseconds();
+        pollfd fd = {STDIN_FILENO, POLLIN, 0};
+        unsigned char byte = 0;
+        going = left > 0 && poll(&fd, 1, static_cast<int>(left)) > 0 &&
+                ::read(STDIN_FILENO, &byte, 1) == 1 && !report.ends(byte);
+    }
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+// After a stop, seen by the stop's handler, or by the continue's after a
+// stop that the program did not see coming (SIGSTOP): while stopped, the
+// shell set the modes it wanted, and others may have written to the screen.
+void resumed() {
+    continued = 1;
+    current = unknownModes;
+    takeTerminal();
+}
+
+// Every signal that ends the program by default: the program still ends by
+// it, as it would have, and the terminal is left as the person had it. The
+// handler stays in place and every signal is held while it runs: a second
+// signal that came just after the first, as a Ctrl-C does after a kill,
+// would otherwise find the default action, which ends the run before the
+// modes are back. The signal raised here is taken, by default, as soon as
+// the handler returns; a crash signal's core dump with it.
+void onEnding(int signo) {
+    releaseTerminal();
+    std::signal(signo, SIG_DFL);
+    std::raise(signo);
+}
+
+// Each stop signal's action, to put back after the stop.
+struct sigaction stopAction;
+
+// Ctrl-Z, and SIGTTIN or SIGTTOU: the person's modes while stopped, the
+// editor's again after, if the program is then in the foreground.
+void onStop(int signo) {
+    const int saved = errno;
+    readOffAnswer({});
+    apply(personsModes);
+    std::signal(signo, SIG_DFL);
+    std::raise(signo);
+    // cppcheck-suppress unreachableCode ; the signal is held until unblocked here
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, signo);
+    // The program stops here, until it is continued. A group that no shell
+    // would continue discards the stop, and the program goes on at once.
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+    sigaction(signo, &stopAction, nullptr);
+    resumed();
+    errno = saved;
+}
+
+void onContinue(int /*signo*/) {
+    const int saved = errno;
+    resumed();
+    errno = saved;
+}
+
+void onResize(int /*signo*/) { resized = 1; }
+
+struct sigaction actionOf(void (*handler)(int), int flags) {
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    action.sa_flags = flags;
+    sigemptyset(&action.sa_mask);
+    return action;
+}
+
+bool isDefault(int signo) {
+    struct sigaction now = {};
+    return sigaction(signo, nullptr, &now) == 0 && now.sa_handler == SIG_DFL;
+}
+
+// The crash signals' handler runs on a stack of its own: the one that
+// crashed may be the one that overflowed.
+alignas(16) char crashStack[64 * 1024];
+
+}  // namespace
+
+long long nowInMilliseconds() {
+    timespec now = {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+bool inForeground() { return tcgetpgrp(STDIN_FILENO) == getpgrp(); }
+
+bool readModes() {
+    termios& person = modes[personsModes];
+    if (tcgetattr(STDIN_FILENO, &person) != 0) {
+        return false;
+    }
+    // Key by key and without echo; the signal keys and the output processing
+    // stay as the person had them. Every byte typed arrives as it was typed:
+    // without IEXTEN, which on the BSDs would take Ctrl-V and Ctrl-O and
+    // suspend at Ctrl-Y.
+    // A read never waits: the editor waits before it reads, and what it
+    // found may be gone by the read, taken by a stop or discarded at Ctrl-Z.
+    termios& editing = modes[editorsModes];
+    editing = person;
+    editing.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+    editing.c_iflag &= ~static_cast<tcflag_t>(ISTRIP | INLCR | IGNCR | ICRNL);
+    editing.c_cc[VMIN] = 0;
+    editing.c_cc[VTIME] = 0;
+    termios& literal = modes[literalModes];
+    literal = editing;
+    literal.c_lflag &= ~static_cast<tcflag_t>(ISIG);
+    literal.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    return true;
+}
+
+void installHandlers() {
+    // A signal that the caller ignores, as under nohup, stays ignored; one
+    // that a runtime has taken (a sanitizer's SIGSEGV) stays with it. Each
+    // action is whole before it is installed.
+    struct sigaction endingAction = actionOf(onEnding, SA_ONSTACK);
+    sigfillset(&endingAction.sa_mask);
+    const auto install = [&endingAction](int signo) {
+        if (isDefault(signo)) {
+            sigaction(signo, &endingAction, nullptr);
+        }
+    };
+    for (const int signo : {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,   SIGALRM, SIGUSR1, SIGUSR2,
+                            SIGPIPE, SIGXFSZ, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGABRT,
+                            SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,    SIGTRAP, SIGSYS}) {
+        install(signo);
+    }
+#ifdef SIGPWR
+    install(SIGPWR);
+#endif
+#ifdef SIGSTKFLT
+    install(SIGSTKFLT);
+#endif
+    for (int signo = SIGRTMIN; signo <= SIGRTMAX; ++signo) {
+        install(signo);
+    }
+    stack_t stack = {};
+    stack.ss_sp = crashStack;
+    stack.ss_size = sizeof crashStack;
+    sigaltstack(&stack, nullptr);
+
+    stopAction = actionOf(onStop, 0);
+    for (const int signo : {SIGTSTP, SIGTTIN, SIGTTOU}) {
+        if (isDefault(signo)) {
+            sigaction(signo, &stopAction, nullptr);
+        }
+    }
+    const struct sigaction continueAction = actionOf(onContinue, 0);
+    sigaction(SIGCONT, &continueAction, nullptr);
+    const struct sigaction resizeAction = actionOf(onResize, 0);
+    sigaction(SIGWINCH, &resizeAction, nullptr);
+}
+
+void wantLiteralKey(bool literal) { wanted = literal ? literalModes : editorsModes; }
+
+// Modes are put back after a stop only while the run goes on.
+void takeTerminal() {
+    if (ending == 0) {
+        apply(wanted);
+    }
+}
+
+void releaseTerminal(CursorReport partial) {
+    ending = 1;
+    readOffAnswer(partial);
+    // For good: an ending that comes after this one, as the exit's after an
+    // error's, has no answer to wait for.
+    answerDue.due = 0;
+    apply(personsModes);
+}
+
+bool resizeCame() {
+    const bool came = resized != 0;
+    resized = 0;
+    return came;
+}
+
+bool continueCame() {
+    const bool came = continued != 0;
+    continued = 0;
+    return came;
+}
