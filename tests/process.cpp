@@ -52,11 +52,19 @@ ExitStatus waitForExit(pid_t& pid, Clock::time_point deadline,
         ::usleep(1000);
     }
     pid = -1;
-    if (WIFEXITED(status)) {
-        ending.exitCode = WEXITSTATUS(status);
-    } else if (WIFSIGNALED(status)) {
-        ending.signal = WTERMSIG(status);
-        ending.coreDumped = WCOREDUMP(status);
+    const bool timedOut = ending.timedOut;
+    ending = exitStatusOf(status);
+    ending.timedOut = timedOut;
+    return ending;
+}
+
+ExitStatus exitStatusOf(int waitStatus) {
+    ExitStatus ending;
+    if (WIFEXITED(waitStatus)) {
+        ending.exitCode = WEXITSTATUS(waitStatus);
+    } else if (WIFSIGNALED(waitStatus)) {
+        ending.signal = WTERMSIG(waitStatus);
+        ending.coreDumped = WCOREDUMP(waitStatus);
     }
     return ending;
 }

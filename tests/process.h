@@ -40,6 +40,9 @@ void check(bool ok, const char* what);
 // with 127 when it cannot.
 [[noreturn]] void execute(const std::vector<std::string>& command);
 
+// How a child ended, from what waitpid said of it.
+ExitStatus exitStatusOf(int waitStatus);
+
 // Waits until pid has ended, doing `meanwhile` between looks (it may return
 // at once); past the deadline kills it and its process group. pid is then -1.
 ExitStatus waitForExit(pid_t& pid, Clock::time_point deadline,

@@ -88,6 +88,8 @@ TerminalSession::TerminalSession(const TerminalOptions& options)
         execute(options.command);
     }
     ::close(go[0]);
+    slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    check(slave >= 0, "open");
     check(::tcgetattr(master, &startModes) == 0, "tcgetattr");
     check(::fcntl(master, F_SETFL, O_NONBLOCK) == 0, "fcntl");
     check(::write(go[1], "", 1) == 1, "write");
@@ -103,6 +105,9 @@ TerminalSession::~TerminalSession() {
             ::kill(-foreground, SIGKILL);
         }
         ::close(master);
+    }
+    if (slave >= 0) {
+        ::close(slave);
     }
     killAndCollect(pid);
 }
@@ -122,7 +127,7 @@ void TerminalSession::type(std::string_view keys) {
 }
 
 bool TerminalSession::pumpUntil(Clock::time_point deadline) {
-    while (!ended) {
+    for (;;) {
         char buffer[65536];
         const ssize_t n = ::read(master, buffer, sizeof buffer);
         if (n > 0) {
@@ -135,10 +140,15 @@ bool TerminalSession::pumpUntil(Clock::time_point deadline) {
             }
             return true;
         }
-        if (n < 0 && errno != EAGAIN && errno != EINTR) {
-            // EIO: no process has the terminal open any more.
+        if ((n < 0 && errno != EAGAIN && errno != EINTR) || ended) {
+            // EIO: the terminal hung up. Or the program had ended, and this
+            // read took whatever the terminal still held of what it wrote.
             ended = true;
-            break;
+            return false;
+        }
+        if (programEnded()) {
+            ended = true;
+            continue;
         }
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
@@ -149,7 +159,6 @@ bool TerminalSession::pumpUntil(Clock::time_point deadline) {
         const int ready = ::poll(&fd, 1, static_cast<int>(std::min<long long>(left.count(), 50)));
         check(ready >= 0 || errno == EINTR, "poll");
     }
-    return false;
 }
 
 bool TerminalSession::waitFor(std::string_view text, std::chrono::milliseconds timeout) {
@@ -261,15 +270,26 @@ void TerminalSession::hangUp() {
     ended = true;
 }
 
-ExitStatus TerminalSession::finish(std::chrono::milliseconds timeout) {
-    // The program may be waiting to write to the terminal meanwhile.
-    const ExitStatus ending = waitForExit(pid, Clock::now() + timeout, [this] {
-        pumpUntil(Clock::now() + std::chrono::milliseconds(10));
-    });
-    // What it wrote just before it ended.
-    while (pumpUntil(Clock::now() + std::chrono::milliseconds(50))) {
+bool TerminalSession::programEnded() {
+    int status = 0;
+    if (!ending && pid > 0 && ::waitpid(pid, &status, WNOHANG) == pid) {
+        ending = exitStatusOf(status);
+        pid = -1;
     }
-    return ending;
+    return ending.has_value();
+}
+
+ExitStatus TerminalSession::finish(std::chrono::milliseconds timeout) {
+    // The program may be waiting to write to the terminal meanwhile; all it
+    // wrote is read once it has ended.
+    const auto deadline = Clock::now() + timeout;
+    while (!ended && Clock::now() < deadline) {
+        pumpUntil(deadline);
+    }
+    if (!ending) {
+        ending = waitForExit(pid, deadline, [] {});
+    }
+    return *ending;
 }
 
 bool sameModes(const termios& a, const termios& b) {

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -111,11 +112,19 @@ private:
     // Reads what the terminal shows next; false when nothing came by the
     // deadline or the terminal has no more to show.
     bool pumpUntil(Clock::time_point deadline);
+    // Whether the program has ended, which is collected then; all it wrote
+    // is read by then.
+    bool programEnded();
     // Sends the program what the terminal answers it.
     void answer();
 
     pid_t pid = -1;
     int master = -1;
+    // The terminal's own side, held open so that what a program wrote just
+    // before it ended is still read: once no process holds it, a read can
+    // say the terminal is gone before it gives the last bytes.
+    int slave = -1;
+    std::optional<ExitStatus> ending;
     Screen display;
     termios startModes{};
     std::string shown;

@@ -521,7 +521,8 @@ TEST_P(StopAtTheEndTest, LeavesThePersonsModes) {
         const pid_t program = session.program();
         // Ctrl-D has been read once the prompt's line is ended; a stop before
         // that would leave Ctrl-D to the person's modes, where it is no key.
-        ASSERT_TRUE(session.waitFor("\x1b[5C\r\n", kPatience)) << "run " << run;
+        ASSERT_TRUE(session.waitFor("\x1b[5C\r\n", kPatience))
+            << "run " << run << ": " << testing::PrintToString(session.written());
         ::usleep(static_cast<useconds_t>(GetParam()));
         ::kill(program, SIGTSTP);
         // Stopped, or ended already: a zombie until the session collects it.
