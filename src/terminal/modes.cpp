@@ -63,11 +63,8 @@ void readOffAnswer(CursorReport report) {
     sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
-// After a stop, seen by the stop's handler, or by the continue's after a
-// stop that the program did not see coming (SIGSTOP): while stopped, the
-// shell set the modes it wanted, and others may have written to the screen.
-void resumed() {
-    continued = 1;
+// After a stop: while stopped, the shell set the modes it wanted.
+void modesAgain() {
     current = unknownModes;
     takeTerminal();
 }
@@ -104,13 +101,18 @@ void onStop(int signo) {
     // would continue discards the stop, and the program goes on at once.
     sigprocmask(SIG_UNBLOCK, &stop, nullptr);
     sigaction(signo, &stopAction, nullptr);
-    resumed();
+    // The continue that ended the stop is told by its own handler, once the
+    // editor waits again; a stop that was discarded had none.
+    modesAgain();
     errno = saved;
 }
 
+// After any stop, the one seen coming too: others may have written to the
+// screen meanwhile.
 void onContinue(int /*signo*/) {
     const int saved = errno;
-    resumed();
+    continued = 1;
+    modesAgain();
     errno = saved;
 }
 
