@@ -23,7 +23,11 @@
 namespace {
 
 [[noreturn]] void fail(const char* what, std::string_view drawn) {
-    std::fprintf(stderr, "%s in %zu drawn bytes\n", what, drawn.size());
+    std::fprintf(stderr, "%s in %zu drawn bytes:", what, drawn.size());
+    for (const char c : drawn) {
+        std::fprintf(stderr, " %02x", static_cast<unsigned char>(c));
+    }
+    std::fprintf(stderr, "\n");
     std::abort();
 }
 
@@ -51,52 +55,6 @@ Written writtenAt(std::string_view text, std::size_t pos, std::string_view drawn
     return {length, static_cast<std::size_t>(columns)};
 }
 
-// Reads a drawn row as a terminal would: "\r", text, "\x1b[K", "\r", and
-// optionally "\x1b[<n>C". Returns the column the cursor ends in, and the text
-// in `shown`.
-std::size_t checkRow(std::string_view drawn, std::size_t width, std::string& shown) {
-    const std::size_t usable = (width == 0 ? 80 : width) - 1;
-    if (drawn.empty() || drawn[0] != '\r') {
-        fail("no carriage return first", drawn);
-    }
-    const std::size_t erase = drawn.find("\x1b[K\r");
-    if (erase == std::string_view::npos) {
-        fail("no erase to the end of the row", drawn);
-    }
-    const std::string text(drawn.substr(1, erase - 1));
-    std::size_t cells = 0;
-    for (std::size_t pos = 0; pos < text.size();) {
-        const Written character = writtenAt(text, pos, drawn);
-        cells += character.columns;
-        pos += character.size;
-    }
-    if (cells > usable) {
-        fail("text beyond the row", drawn);
-    }
-    shown = text;
-    std::string_view rest = drawn.substr(erase + 4);
-    if (rest.empty()) {
-        return 0;
-    }
-    if (rest.size() < 4 || rest.substr(0, 2) != "\x1b[" || rest.back() != 'C') {
-        fail("a sequence other than cursor-forward", drawn);
-    }
-    std::size_t column = 0;
-    for (const char c : rest.substr(2, rest.size() - 3)) {
-        if (c < '0' || c > '9') {
-            fail("a malformed cursor-forward", drawn);
-        }
-        column = column * 10 + static_cast<std::size_t>(c - '0');
-        if (column >= usable) {
-            fail("the cursor in the row's last column", drawn);
-        }
-    }
-    if (column == 0) {
-        fail("cursor-forward by 0, which terminals take as 1", drawn);
-    }
-    return column;
-}
-
 // Part of a line, cut at glyph boundaries, as the screen shows it.
 std::string shownPart(std::string_view part, bool utf8) {
     std::string out;
@@ -114,9 +72,17 @@ bool endsWith(std::string_view text, std::string_view end) {
 
 // Whether left is the search's short lead, kept in sight, and then the end
 // of what the line shows before the cursor. The query may hold the lead's
-// own end, so every place it could end is tried.
+// own end, so every place it could end is tried. A lead cut to a narrow row
+// holds none of the query: it is the start of the opening and closing.
 bool behindKeptLead(std::string_view before, std::string_view left) {
     for (const std::string_view opening : {"(search)`", "(failed)`"}) {
+        const std::string cut = std::string(opening) + "': ";
+        for (std::size_t kept = 1; kept <= std::min(left.size(), cut.size()); ++kept) {
+            if (left.substr(0, kept) == std::string_view(cut).substr(0, kept) &&
+                endsWith(before, left.substr(kept))) {
+                return true;
+            }
+        }
         if (left.substr(0, opening.size()) != opening) {
             continue;
         }
@@ -137,8 +103,8 @@ bool behindKeptLead(std::string_view before, std::string_view left) {
 // Only as much of the line on each side of the cursor is shown as a row of
 // that width could hold: more glyphs than its walk takes, so that the check
 // costs in proportion to the row, not the line.
-void checkCursor(std::string_view drawn, const std::string& row, std::size_t column,
-                 std::size_t usable, const EditedLine& edited, bool utf8) {
+void checkCursor(std::string_view drawn, std::string row, std::size_t column, std::size_t usable,
+                 const EditedLine& edited, bool utf8) {
     const std::string_view line = edited.text;
     const std::size_t cursor = edited.cursor;
     const std::size_t reach = 2 * (usable + 1) + 8 + marksInACluster + 2;
@@ -152,6 +118,12 @@ void checkCursor(std::string_view drawn, const std::string& row, std::size_t col
     }
     const std::string before = shownPart(line.substr(from, cursor - from), utf8);
     const std::string after = shownPart(line.substr(cursor, to - cursor), utf8);
+    // A blank written where the row shows nothing, as an erase from the
+    // row's first column would be, is seen as nothing.
+    if (column == 0 && !row.empty() && row.back() == ' ' &&
+        (after.size() < row.size() || after[row.size() - 1] != ' ')) {
+        row.pop_back();
+    }
     std::size_t cells = 0;
     std::size_t split = 0;
     while (cells < column) {
@@ -189,14 +161,22 @@ void checkCursor(std::string_view drawn, const std::string& row, std::size_t col
 class RowModel {
 public:
     // Cells are held only as far as anything was written, so that a check
-    // costs in proportion to the row drawn, not to the window.
-    explicit RowModel(std::size_t width) : usable(RowDrawing::columnsOf(width) - 1) {}
+    // costs in proportion to the row drawn, not to the window. A row of one
+    // column takes its one cell, then at once a carriage return.
+    explicit RowModel(std::size_t width)
+        : columns(RowDrawing::columnsOf(width)), usable(std::max<std::size_t>(columns - 1, 1)) {}
 
     void feed(std::string_view bytes) {
         for (std::size_t pos = 0; pos < bytes.size();) {
             const char c = bytes[pos];
+            // A mark of no width joins the one cell.
+            if (waiting && c != '\r' &&
+                (c == '\x1b' || c == '\b' || writtenAt(bytes, pos, bytes).columns != 0)) {
+                fail("a row of one column not ended by a carriage return", bytes);
+            }
             if (c == '\r') {
                 column = 0;
+                waiting = false;
                 ++pos;
             } else if (c == '\b') {
                 column -= column > 0 ? 1 : 0;
@@ -223,11 +203,36 @@ public:
                           other.cells.begin());
     }
 
+    // The row's text as the terminal shows it, as far as anything is
+    // written, and the cursor's column.
+    std::string text() const {
+        std::string shown = leading;
+        const std::size_t end = filled();
+        for (std::size_t i = 0; i < end; ++i) {
+            if (cells[i] != kSecondHalf) {
+                shown += cells[i].empty() ? " " : cells[i];
+            }
+        }
+        return shown;
+    }
+    std::size_t cursor() const { return column; }
+    std::size_t filled() const {
+        std::size_t end = cells.size();
+        while (end > 0 && cells[end - 1].empty()) {
+            --end;
+        }
+        return end;
+    }
+
 private:
     static constexpr const char* kSecondHalf = "\x01";
+    std::size_t columns;
     std::size_t usable;
     std::vector<std::string> cells;
+    // Marks written at the row's start, with nothing before them.
+    std::string leading;
     std::size_t column = 0;
+    bool waiting = false;
 
     std::size_t control(std::string_view bytes, std::size_t pos) {
         std::size_t count = 0;
@@ -244,6 +249,9 @@ private:
         }
         const char final = bytes[at];
         if (final == 'K' && at == pos + 2) {
+            if (column == 0) {
+                leading.clear();
+            }
             halve(column);
             for (std::size_t i = column; i < cells.size(); ++i) {
                 cells[i].clear();
@@ -282,9 +290,11 @@ private:
                 --base;
             }
             // With nothing before it, the terminal draws it alone, as the
-            // whole drawing does too.
+            // whole drawing does too; it counts for what the row shows.
             if (base > 0) {
                 cells[base - 1].append(text);
+            } else {
+                leading.append(text);
             }
             return pos + length;
         }
@@ -292,6 +302,7 @@ private:
         if (end > usable) {
             fail("text into the row's last column", bytes);
         }
+        waiting = columns == 1;
         if (cells.size() < end + 1) {
             cells.resize(end + 1);
         }
@@ -369,9 +380,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 !isClusterBoundary(near.text, near.cursor, utf8)) {
                 std::abort();
             }
-            std::string shown;
-            const std::size_t column = checkRow(drawn, width, shown);
-            checkCursor(drawn, shown, column, (width == 0 ? 80 : width) - 1, near, utf8);
+            const std::size_t usable = RowDrawing::columnsOf(width) - 1;
+            if (usable > 0 && (whole.filled() > usable || whole.cursor() >= usable)) {
+                fail("text or the cursor in the row's last column", drawn);
+            }
+            if (usable == 0 && (whole.filled() != 1 || whole.cursor() != 0)) {
+                fail("a row of one column that is not its cell and the cursor on it", drawn);
+            }
+            if (usable > 0) {
+                checkCursor(drawn, whole.text(), whole.cursor(), usable, near, utf8);
+            }
         }
         if (event == LineEditor::Event::entered || event == LineEditor::Event::endOfInput) {
             editor.releaseLine();

@@ -78,16 +78,25 @@ Next redraw() {
     next.redraw = true;
     return next;
 }
+// No answer to believe: the rows below the cursor's cleared and the row
+// drawn again.
+Next clearBelow() {
+    Next next;
+    next.clearBelow = true;
+    next.redraw = true;
+    return next;
+}
 Next clearFrom(std::size_t row) {
     Next next;
     next.clearFrom = row;
     next.redraw = true;
     return next;
 }
-Next wrapCheck(std::size_t row) {
+Next wrapCheck(std::size_t row, std::size_t climbs) {
     Next next;
     next.ask = true;
     next.wrapCheckRow = row;
+    next.wrapCheckClimbs = climbs;
     return next;
 }
 
@@ -112,9 +121,12 @@ std::string describe(const Next& next) {
     if (next.clearFrom != 0) {
         said += "clear from " + std::to_string(next.clearFrom) + " ";
     }
+    said += next.climbBack ? "climb back " : "";
+    said += next.clearBelow ? "clear below " : "";
     said += next.redraw ? "redraw " : "";
     if (next.wrapCheckRow != 0) {
-        said += "wrap check on " + std::to_string(next.wrapCheckRow) + " ";
+        said += "wrap check on " + std::to_string(next.wrapCheckRow) + " climbing " +
+                std::to_string(next.wrapCheckClimbs) + " ";
     } else if (next.ask) {
         said += "ask ";
     }
@@ -185,21 +197,60 @@ TEST_P(CursorQuestionsTest, SaysWhatToDoAtEachStep) {
     EXPECT_EQ(questions.answering(), testCase.answering);
 }
 
+// Steps one after another.
+std::vector<Step> operator+(std::vector<Step> steps, const std::vector<Step>& more) {
+    steps.insert(steps.end(), more.begin(), more.end());
+    return steps;
+}
+
+// A run's first line, on row `row`: its row answered, then the break check
+// that once a run tells what a backspace does at the row's start, on a
+// terminal whose backspace stays there.
+std::vector<Step> firstLineOn(std::size_t row) {
+    return {lineStarts(true), answered(row, 6, wrapCheck(row, 1)), answered(row, 1)};
+}
+
+// The same, but the break check unanswered until 200 ms: what a backspace
+// does is not known.
+std::vector<Step> firstLineUntestedOn(std::size_t row) {
+    return {lineStarts(true), answered(row, 6, wrapCheck(row, 1)), at(200)};
+}
+
+// Then, as the break check found, a resize takes the cursor back over what
+// the reflow continued, with nothing to ask.
+Next climbedBack() {
+    Next next = clearBelow();
+    next.climbBack = true;
+    return next;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Runs, CursorQuestionsTest,
     testing::Values(
-        QuestionsCase{"AnsweredAtTheLinesStart",
+        QuestionsCase{"AnsweredAtTheLinesStart", true,
+                      firstLineOn(5) + std::vector<Step>{drawnAt(7)}, false, true, true},
+        // An answer taken may come twice, until a key shows that it did not.
+        QuestionsCase{"ASecondAnswerIsExpectedUntilAKeyComes", true,
+                      firstLineOn(5) + std::vector<Step>{keyCame()}, false, false, true},
+        QuestionsCase{"AfterTheBreakCheckAResizeClimbsBackWithoutAsking", true,
+                      firstLineOn(5) + std::vector<Step>{drawnAt(50), resizedTo(40, climbedBack()),
+                                                         resizedTo(60, climbedBack())},
+                      false, true, true},
+        QuestionsCase{"OnTheTopRowNoBreakCheck",
                       true,
-                      {lineStarts(true), answered(5, 6), drawnAt(7)},
+                      {lineStarts(true), answered(1, 6), drawnAt(50), resizedTo(40, ask()),
+                       answered(1, 11, clearFrom(1))},
                       false,
                       true,
                       true},
-        // An answer taken may come twice, until a key shows that it did not.
-        QuestionsCase{"ASecondAnswerIsExpectedUntilAKeyComes",
+        // A backspace that climbs over the line end before the prompt tells
+        // nothing, and no climb is asked for: a cut is taken as one.
+        QuestionsCase{"ABackspaceThatClimbsOverALineEndIsNotAskedToClimb",
                       true,
-                      {lineStarts(true), answered(5, 6), keyCame()},
+                      {lineStarts(true), answered(5, 6, wrapCheck(5, 1)), answered(4, 80),
+                       drawnAt(79), resizedTo(40, ask()), answered(5, 40, clearFrom(5))},
                       false,
-                      false,
+                      true,
                       true},
         QuestionsCase{"OneQuestionALine",
                       true,
@@ -226,130 +277,128 @@ INSTANTIATE_TEST_SUITE_P(
                       false,
                       true,
                       false},
-        QuestionsCase{"ALateAnswerIsDropped",
-                      true,
-                      {lineStarts(true), answered(5, 6), lineStarts(true), at(200), answered(6, 6),
-                       resizedTo(40, ask())},
-                      true,
-                      true,
-                      true},
-        QuestionsCase{"ALateAnswerIsNoLongerExpectedAfterAKey",
-                      true,
-                      {lineStarts(true), answered(5, 6), lineStarts(true), at(200), keyCame()},
-                      false,
-                      false,
-                      true},
-        QuestionsCase{"ASecondAnswerIsDropped",
-                      true,
-                      {lineStarts(true), answered(5, 6), answered(5, 6), drawnAt(50),
-                       resizedTo(40, ask()), answered(5, 40, clearFrom(5))},
-                      false,
-                      true,
-                      true},
+        QuestionsCase{
+            "ALateAnswerIsDropped", true,
+            firstLineUntestedOn(5) +
+                std::vector<Step>{lineStarts(true), at(400), answered(6, 6), resizedTo(40, ask())},
+            true, true, true},
+        QuestionsCase{
+            "ALateAnswerIsNoLongerExpectedAfterAKey", true,
+            firstLineUntestedOn(5) + std::vector<Step>{lineStarts(true), at(400), keyCame()}, false,
+            false, true},
+        // Where a resize climbs back, no line needs its row.
+        QuestionsCase{"OnceClimbingIsSafeNoLineAsksItsRow", true,
+                      firstLineOn(5) + std::vector<Step>{lineStarts(false), keyCame()}, false,
+                      false, true},
+        // Only the run's first answer is followed by the break check, which
+        // puts the cursor back on the row answered.
+        QuestionsCase{
+            "NoBreakCheckAfterASpoiledFirstAnswer",
+            true,
+            {lineStarts(true), entered(), answered(5, 6), lineStarts(true), answered(6, 6)},
+            false,
+            true,
+            true},
+        QuestionsCase{"ASecondAnswerIsDropped", true,
+                      firstLineUntestedOn(5) + std::vector<Step>{answered(5, 1), drawnAt(50),
+                                                                 resizedTo(40, ask()),
+                                                                 answered(5, 40, clearFrom(5))},
+                      false, true, true},
         // Drawn at column 50 of 80 on row 5, then 40 columns: a terminal that
-        // reflows puts the cursor at column 10 a row down, one that cuts at
+        // reflows puts the cursor at column 10 a row down, and its backspace
+        // climbs back onto the row it continued; one that cuts puts it at
         // column 39 of the same row.
-        QuestionsCase{"AReflowClearsFromTheDrawingsFirstRow",
-                      true,
-                      {lineStarts(true), answered(5, 6), drawnAt(50), resizedTo(40, ask()),
-                       answered(6, 11, clearFrom(5))},
-                      false,
-                      true,
-                      true},
-        QuestionsCase{"ACutClearsFromTheCursorsRow",
-                      true,
-                      {lineStarts(true), answered(5, 6), drawnAt(50), resizedTo(40, ask()),
-                       answered(5, 40, clearFrom(5))},
-                      false,
-                      true,
-                      true},
+        QuestionsCase{"AReflowClearsFromTheDrawingsFirstRow", true,
+                      firstLineUntestedOn(5) + std::vector<Step>{drawnAt(50), resizedTo(40, ask()),
+                                                                 answered(6, 11, wrapCheck(6, 1)),
+                                                                 answered(5, 40, clearFrom(5))},
+                      false, true, true},
+        QuestionsCase{"ACutClearsFromTheCursorsRow", true,
+                      firstLineUntestedOn(5) + std::vector<Step>{drawnAt(50), resizedTo(40, ask()),
+                                                                 answered(5, 40, clearFrom(5))},
+                      false, true, true},
         QuestionsCase{"ARowBeyondTheWindowIsNotBelieved",
                       true,
                       {lineStarts(true), answered(99999, 6), drawnAt(50), resizedTo(40, ask()),
-                       answered(99999, 11, redraw())},
+                       answered(99999, 11, clearBelow())},
                       false,
                       true,
                       true},
         // 79 columns to 40: both kinds leave the cursor in column 39, on the
         // row it was on; where the row at the line's start was not believed,
-        // the wrap check tells.
+        // the climb is no higher than a reflow fills.
         QuestionsCase{"AFakedRowAtTheLinesStartIsNotBelieved",
                       true,
                       {lineStarts(true), answered(99999, 6), drawnAt(79), resizedTo(40, ask()),
-                       answered(6, 40, wrapCheck(6)), answered(5, 40, clearFrom(5))},
+                       answered(6, 40, wrapCheck(6, 1)), answered(5, 40, clearFrom(5))},
                       false,
                       true,
                       true},
         QuestionsCase{"AColumnBeyondTheWindowIsNotBelieved",
                       true,
                       {lineStarts(true), answered(5, 81), drawnAt(50), resizedTo(40, ask()),
-                       answered(6, 42, redraw())},
+                       answered(6, 42, clearBelow())},
                       false,
                       true,
                       true},
-        QuestionsCase{"AShiftF3TypedDuringAResizeClearsNothing",
-                      true,
-                      {lineStarts(true), answered(5, 6), drawnAt(50), resizedTo(40, ask()),
-                       answered(1, 2, redraw()), answered(6, 11)},
-                      false,
-                      false,
-                      true},
+        QuestionsCase{"AShiftF3TypedDuringAResizeClearsNothing", true,
+                      firstLineUntestedOn(5) + std::vector<Step>{drawnAt(50), resizedTo(40, ask()),
+                                                                 answered(1, 2, clearBelow()),
+                                                                 answered(6, 11)},
+                      false, false, true},
+        // A reflow's column, but on a row that no reflow leaves it on.
+        QuestionsCase{"AReflowOnAnotherRowIsNotBelieved", true,
+                      firstLineUntestedOn(5) + std::vector<Step>{drawnAt(50), resizedTo(40, ask()),
+                                                                 answered(9, 11, clearBelow())},
+                      false, true, true},
         QuestionsCase{"AResizeWaitsForTheRowsAnswerAndAsksItsOwn",
                       true,
                       {lineStarts(true), drawnAt(50), resizedTo(40, none), answered(5, 11, ask()),
-                       answered(6, 11, clearFrom(5))},
+                       answered(6, 11, wrapCheck(6, 1)), answered(5, 40, clearFrom(5))},
                       false,
                       true,
                       true},
-        QuestionsCase{"AResizeAsksItsOwnOnceTheRowsDeadlinePasses",
+        QuestionsCase{"AResizeAsksItsOwnOnceTheBreakChecksDeadlinePasses",
                       true,
-                      {lineStarts(true), answered(5, 6), lineStarts(true), drawnAt(50),
+                      {lineStarts(true), answered(5, 6, wrapCheck(5, 1)), drawnAt(50),
                        resizedTo(40, none), at(200, ask())},
                       true,
                       true,
                       true},
-        QuestionsCase{"ResizesOneAfterAnotherAskOneAtATime",
-                      true,
-                      {lineStarts(true), answered(5, 6), drawnAt(50), resizedTo(60, ask()),
-                       resizedTo(50, none), resizedTo(40, none), answered(5, 51, ask()),
-                       answered(6, 11, clearFrom(5))},
-                      false,
-                      true,
+        QuestionsCase{"ResizesOneAfterAnotherAskOneAtATime", true,
+                      firstLineUntestedOn(5) +
+                          std::vector<Step>{drawnAt(50), resizedTo(60, ask()), resizedTo(50, none),
+                                            resizedTo(40, none), answered(5, 51, ask()),
+                                            answered(6, 11, wrapCheck(6, 1)),
+                                            answered(5, 40, clearFrom(5))},
+                      false, true, true},
+        QuestionsCase{
+            "AResizeUnansweredDrawsTheRowAgain", true,
+            firstLineUntestedOn(5) + std::vector<Step>{drawnAt(50), resizedTo(40, ask()),
+                                                       at(400, clearBelow()), answered(6, 11)},
+            false, false, true},
+        QuestionsCase{"AWrapCheckUnansweredTakesTheSafeReading", true,
+                      firstLineUntestedOn(5) + std::vector<Step>{drawnAt(50), resizedTo(40, ask()),
+                                                                 answered(6, 11, wrapCheck(6, 1)),
+                                                                 at(400, clearFrom(6))},
+                      false, true, true},
+        QuestionsCase{"TheSameWidthAsksNothing", true,
+                      firstLineOn(5) + std::vector<Step>{resizedTo(80, redraw(), 30)}, false, true,
                       true},
-        QuestionsCase{"AResizeUnansweredDrawsTheRowAgain",
-                      true,
-                      {lineStarts(true), answered(5, 6), drawnAt(50), resizedTo(40, ask()),
-                       at(200, redraw()), answered(6, 11)},
-                      false,
-                      false,
-                      true},
-        QuestionsCase{"TheSameWidthAsksNothing",
-                      true,
-                      {lineStarts(true), answered(5, 6), resizedTo(80, redraw(), 30)},
-                      false,
-                      true,
-                      true},
-        QuestionsCase{"EnterBeforeTheResizesAnswerTakesTheNewWidth",
-                      true,
-                      {lineStarts(true), answered(5, 6), drawnAt(50), resizedTo(40, ask()),
-                       entered(), answered(6, 11), resizedTo(40, redraw())},
-                      false,
-                      true,
-                      true},
-        QuestionsCase{"ClearedBeforeTheResizesAnswer",
-                      true,
-                      {lineStarts(true), answered(5, 6), drawnAt(50), resizedTo(40, ask()),
-                       cleared(), answered(6, 11)},
-                      false,
-                      true,
-                      true},
-        QuestionsCase{"AStopForgetsTheQuestionButNotTheTerminal",
-                      true,
-                      {lineStarts(true), answered(5, 6), lineStarts(true), continuedAt(50),
-                       answered(5, 6), at(1000), drawnAt(10), resizedTo(40, ask())},
-                      true,
-                      true,
-                      true},
+        QuestionsCase{
+            "EnterBeforeTheResizesAnswerTakesTheNewWidth", true,
+            firstLineUntestedOn(5) + std::vector<Step>{drawnAt(50), resizedTo(40, ask()), entered(),
+                                                       answered(6, 11), resizedTo(40, redraw())},
+            false, true, true},
+        QuestionsCase{"ClearedBeforeTheResizesAnswer", true,
+                      firstLineUntestedOn(5) + std::vector<Step>{drawnAt(50), resizedTo(40, ask()),
+                                                                 cleared(), answered(6, 11)},
+                      false, true, true},
+        QuestionsCase{"AStopForgetsTheQuestionButNotTheTerminal", true,
+                      firstLineUntestedOn(5) + std::vector<Step>{lineStarts(true), continuedAt(50),
+                                                                 answered(5, 6), at(1000),
+                                                                 drawnAt(10), resizedTo(40, ask())},
+                      true, true, true},
         QuestionsCase{"AnAnswerReadOffAtAnEndingIsNoLongerDue",
                       true,
                       {lineStarts(true), readOff()},
@@ -359,24 +408,34 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<QuestionsCase>& info) { return info.param.name; });
 
 // "key? typing here" and 23 x, the cursor at its end in column 39 of 80, on
-// row 5, narrowed to each width: where tmux's reflow and a terminal that cuts
-// the row put the cursor, and what each answer then clears. Where the two
-// readings give the same answer, the wrap check tells them apart.
+// row 5, narrowed to each width on a terminal whose backspace at a row's
+// start has not been seen below a line end: where tmux's reflow and a
+// terminal that cuts the row put the cursor, and what each answer then
+// clears. Where a reflow may have filled rows above, the wrap check climbs
+// back over them, no further than a reflow fills: tmux climbs them all (to
+// the window's top at most), a terminal that cuts none. Where a backspace
+// climbs anyway, a climb tells nothing and is not asked.
 const RowImage kTyped = rowOf("key? typing here" + std::string(23, 'x'), 39);
+
+enum class Breaks { untested, climb };
 
 struct NarrowingCase {
     // cppcheck-suppress unusedStructMember ; read by the name printer
     std::string name;
     RowImage row;
     std::size_t width;
-    // The row the line's start was answered on.
+    // The row the line's start was answered on, and what the break check
+    // found.
     std::size_t startRow;
-    // The first answer; then, if a wrap check is asked, its answer.
+    Breaks breaks;
+    // The first answer; then, if a wrap check climbing so many rows is
+    // asked, its answer.
     std::size_t row1;
     std::size_t column1;
+    std::size_t climbs;
     std::size_t row2;
     std::size_t column2;
-    // The row that is cleared from; 0: none, only a redraw.
+    // The row that is cleared from; 0: none above the cursor's.
     std::size_t clearedFrom;
 };
 
@@ -392,16 +451,28 @@ TEST_P(NarrowingTest, ClearsTheOldDrawingAndNothingAbove) {
     CursorQuestions questions({80, 24}, true, published);
     questions.lineBegins();
     ASSERT_TRUE(questions.askForTheRow(true, 0));
-    questions.answer(testCase.startRow, 1, testCase.row, true, 0);
-    ASSERT_EQ(describe(questions.resized({testCase.width, 24}, true, 0)), describe(ask()));
-    Next next = questions.answer(testCase.row1, testCase.column1, testCase.row, true, 0);
+    const Next check = questions.answer(testCase.startRow, 1, testCase.row, true, 0);
+    ASSERT_EQ(describe(check), describe(wrapCheck(testCase.startRow, 1)));
+    long long now = 0;
+    switch (testCase.breaks) {
+        case Breaks::climb:
+            questions.answer(testCase.startRow - 1, 80, testCase.row, true, now);
+            break;
+        case Breaks::untested:
+            now = 1000;
+            questions.timePasses(true, now);
+            break;
+    }
+    ASSERT_FALSE(questions.due());
+    ASSERT_EQ(describe(questions.resized({testCase.width, 24}, true, now)), describe(ask()));
+    Next next = questions.answer(testCase.row1, testCase.column1, testCase.row, true, now);
     if (testCase.row2 != 0) {
-        ASSERT_EQ(describe(next), describe(wrapCheck(testCase.row1)));
+        ASSERT_EQ(describe(next), describe(wrapCheck(testCase.row1, testCase.climbs)));
         EXPECT_TRUE(questions.awaitingResize());
-        next = questions.answer(testCase.row2, testCase.column2, testCase.row, true, 0);
+        next = questions.answer(testCase.row2, testCase.column2, testCase.row, true, now);
     }
     EXPECT_EQ(describe(next),
-              describe(testCase.clearedFrom != 0 ? clearFrom(testCase.clearedFrom) : redraw()));
+              describe(testCase.clearedFrom != 0 ? clearFrom(testCase.clearedFrom) : clearBelow()));
     EXPECT_FALSE(questions.awaitingResize());
 }
 
@@ -418,43 +489,56 @@ const RowImage kWide = rowOf("key? " + wide(20), 45);
 const RowImage kWideAtHome = rowOf("key? \xef\xbd\x97\xe4\xb8\xad", 5);
 const RowImage kShorter = rowOf("key? typin", 10, 39);
 
+constexpr Breaks kUntested = Breaks::untested;
+constexpr Breaks kClimb = Breaks::climb;
+
 INSTANTIATE_TEST_SUITE_P(
     Rows, NarrowingTest,
     testing::Values(
         // 39 cells over rows of 13 end at the edge: tmux's cursor waits to
         // wrap, one past it; a cutting terminal's stands in its last column.
-        NarrowingCase{"To13TmuxWaitsToWrap", kTyped, 13, 5, 5, 14, 0, 0, 3},
-        NarrowingCase{"To13Cut", kTyped, 13, 5, 5, 13, 5, 1, 5},
-        NarrowingCase{"To13ReflowedWaitingInTheLastColumn", kTyped, 13, 5, 5, 13, 4, 13, 3},
+        NarrowingCase{"To13Reflowed", kTyped, 13, 5, kUntested, 5, 14, 2, 3, 13, 3},
+        NarrowingCase{"To13Cut", kTyped, 13, 5, kUntested, 5, 13, 2, 5, 1, 5},
+        NarrowingCase{"To13ReflowedInTheLastColumn", kTyped, 13, 5, kUntested, 5, 13, 2, 3, 13, 3},
         // 20 and 19: column 19 on both kinds.
-        NarrowingCase{"To20Reflowed", kTyped, 20, 5, 5, 20, 4, 20, 4},
-        NarrowingCase{"To20Cut", kTyped, 20, 5, 5, 20, 5, 1, 5},
-        NarrowingCase{"ACheckThatGoesNowhereIsTheSafeReading", kTyped, 20, 5, 5, 20, 5, 20, 5},
-        NarrowingCase{"To10Reflowed", kTyped, 10, 5, 5, 10, 4, 10, 2},
-        NarrowingCase{"To10Cut", kTyped, 10, 5, 5, 10, 5, 1, 5},
-        NarrowingCase{"To8Reflowed", kTyped, 8, 5, 5, 8, 4, 8, 1},
-        NarrowingCase{"To5Reflowed", kTyped, 5, 5, 5, 5, 4, 5, 1},
-        NarrowingCase{"To4Reflowed", kTyped, 4, 5, 5, 4, 4, 4, 1},
-        NarrowingCase{"To3Reflowed", kTyped, 3, 5, 5, 4, 0, 0, 1},
-        NarrowingCase{"To3Cut", kTyped, 3, 5, 5, 3, 5, 1, 5},
-        NarrowingCase{"To2Reflowed", kTyped, 2, 5, 5, 2, 4, 2, 1},
-        NarrowingCase{"To1Reflowed", kTyped, 1, 5, 5, 2, 0, 0, 1},
-        NarrowingCase{"To1Cut", kTyped, 1, 5, 5, 1, 5, 1, 5},
-        // Told apart by the column alone.
-        NarrowingCase{"To7Reflowed", kTyped, 7, 5, 5, 5, 0, 0, 1},
-        NarrowingCase{"To7Cut", kTyped, 7, 5, 5, 7, 0, 0, 5},
-        NarrowingCase{"To40NothingAbove", kTyped, 40, 5, 5, 40, 0, 0, 5},
+        NarrowingCase{"To20Reflowed", kTyped, 20, 5, kUntested, 5, 20, 1, 4, 20, 4},
+        NarrowingCase{"To20Cut", kTyped, 20, 5, kUntested, 5, 20, 1, 5, 1, 5},
+        NarrowingCase{"To10Reflowed", kTyped, 10, 5, kUntested, 5, 10, 3, 2, 10, 2},
+        NarrowingCase{"To10Cut", kTyped, 10, 5, kUntested, 5, 10, 3, 5, 1, 5},
+        // No more than the rows above the cursor's are climbed.
+        NarrowingCase{"To8Reflowed", kTyped, 8, 5, kUntested, 5, 8, 4, 1, 8, 1},
+        NarrowingCase{"To5Reflowed", kTyped, 5, 5, kUntested, 5, 5, 4, 1, 5, 1},
+        NarrowingCase{"To4Reflowed", kTyped, 4, 5, kUntested, 5, 4, 4, 1, 4, 1},
+        NarrowingCase{"To3Reflowed", kTyped, 3, 5, kUntested, 5, 4, 4, 1, 3, 1},
+        NarrowingCase{"To3Cut", kTyped, 3, 5, kUntested, 5, 3, 4, 5, 1, 5},
+        NarrowingCase{"To2Reflowed", kTyped, 2, 5, kUntested, 5, 2, 4, 1, 2, 1},
+        NarrowingCase{"To1Reflowed", kTyped, 1, 5, kUntested, 5, 2, 4, 1, 1, 1},
+        NarrowingCase{"To1Cut", kTyped, 1, 5, kUntested, 5, 1, 4, 5, 1, 5},
+        NarrowingCase{"To7Reflowed", kTyped, 7, 5, kUntested, 5, 5, 4, 1, 7, 1},
+        // A cut told by the column alone clears from the cursor's row.
+        NarrowingCase{"To7Cut", kTyped, 7, 5, kUntested, 5, 7, 0, 0, 0, 5},
+        NarrowingCase{"To40NothingAbove", kTyped, 40, 5, kUntested, 5, 40, 0, 0, 0, 5},
+        // A climb that stops early found the drawing's start there; one
+        // further than a reflow could have gone, or below, is not believed.
+        NarrowingCase{"AClimbThatStopsEarly", kTyped, 10, 5, kUntested, 5, 10, 3, 4, 10, 4},
+        NarrowingCase{"AClimbTooFar", kTyped, 10, 5, kUntested, 5, 10, 3, 1, 10, 5},
+        NarrowingCase{"AClimbAnswerBelowTheRow", kTyped, 10, 5, kUntested, 5, 10, 3, 6, 1, 5},
         // Wide characters go whole to the next row: 9 columns, then 10 a row.
-        NarrowingCase{"WideTo10Reflowed", kWide, 10, 5, 5, 7, 0, 0, 1},
-        NarrowingCase{"WideTo10Cut", kWide, 10, 5, 5, 10, 0, 0, 5},
-        NarrowingCase{"WideAtTheCursorTo2Reflowed", kWideAtHome, 2, 5, 4, 1, 0, 0, 1},
-        NarrowingCase{"WideAtTheCursorTo2Cut", kWideAtHome, 2, 5, 5, 2, 0, 0, 5},
+        NarrowingCase{"WideTo10Reflowed", kWide, 10, 5, kUntested, 5, 7, 4, 1, 10, 1},
+        NarrowingCase{"WideTo10Cut", kWide, 10, 5, kUntested, 5, 10, 0, 0, 0, 5},
+        NarrowingCase{"WideAtTheCursorTo2Reflowed", kWideAtHome, 2, 5, kUntested, 4, 1, 3, 1, 2, 1},
+        NarrowingCase{"WideAtTheCursorTo2Cut", kWideAtHome, 2, 5, kUntested, 5, 2, 0, 0, 0, 5},
         // The erased tail still counts: the cursor lands where its column
         // falls, rows before the end, which tmux keeps on its row.
-        NarrowingCase{"AnErasedTailReflowed", kShorter, 5, 10, 5, 1, 0, 0, 3},
-        NarrowingCase{"AnErasedTailCut", kShorter, 5, 10, 10, 5, 0, 0, 10},
-        // An answer that neither kind gives clears nothing.
-        NarrowingCase{"NeitherReading", kTyped, 13, 5, 5, 7, 0, 0, 0}),
+        NarrowingCase{"AnErasedTailReflowed", kShorter, 5, 10, kUntested, 5, 1, 2, 3, 5, 3},
+        NarrowingCase{"AnErasedTailCut", kShorter, 5, 10, kUntested, 10, 5, 0, 0, 0, 10},
+        // An answer that neither kind gives clears nothing above.
+        NarrowingCase{"NeitherReading", kTyped, 13, 5, kUntested, 5, 7, 0, 0, 0, 0},
+        // A backspace that climbs over line ends tells nothing: a reflow is
+        // believed only where no cut could answer so.
+        NarrowingCase{"ClimbingTo13Cut", kTyped, 13, 5, kClimb, 5, 13, 0, 0, 0, 5},
+        NarrowingCase{"ClimbingTo7Reflowed", kTyped, 7, 5, kClimb, 5, 5, 0, 0, 0, 1},
+        NarrowingCase{"ClimbingTo7Cut", kTyped, 7, 5, kClimb, 5, 7, 0, 0, 0, 5}),
     [](const testing::TestParamInfo<NarrowingCase>& info) { return info.param.name; });
 
 }  // namespace

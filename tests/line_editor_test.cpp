@@ -452,12 +452,12 @@ struct DrawCase {
 std::ostream& operator<<(std::ostream& os, const DrawCase& testCase) { return os << testCase.name; }
 
 // What a row drawn for `width` columns shows on a terminal of that width, over
-// a row that showed something else before.
+// a row that showed something else before, as a person reads it.
 TerminalRow shownOnScreen(const std::string& drawn, std::size_t width) {
     const std::size_t columns = width == 0 ? 80 : width;
     Screen screen(1, columns);
     screen.feed(std::string(columns - 1, '#') + drawn);
-    return {screen.row(0), screen.cursorColumn()};
+    return {screen.rowAsSeen(0), screen.cursorColumn()};
 }
 
 class DrawTest : public testing::TestWithParam<DrawCase> {};
@@ -484,7 +484,7 @@ INSTANTIATE_TEST_SUITE_P(
         DrawCase{"UnknownWidthIsEighty", "", kHundred, 0, std::string(39, 'a'), 39},
         // One column shows the cursor's character there, or a stand-in for
         // one that cannot fit; at the line's end, a blank.
-        DrawCase{"WidthOneAtTheEnd", "key? ", "ab", 1, " ", 0},
+        DrawCase{"WidthOneAtTheEnd", "key? ", "ab", 1, "", 0},
         DrawCase{"WidthOneOnACharacter", "key? ", "abcdef"s + kLeft + kLeft, 1, "e", 0},
         DrawCase{"WidthOneOnAWideCharacter", "", "\xe6\x97\xa5"s + kHome, 1, "?", 0},
         DrawCase{"WidthOneOnAControlByte", "", "\x16\x01"s + kHome, 1, "^", 0},
@@ -529,7 +529,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "a\xc3\xa9\x7f",
                  80, "(reverse-i-search)`a': a\xc3\xa9 1", 23},
         DrawCase{"CtrlGShowsTheLineWithoutTheSearch", "", "apple 1\rab\x12pp\x07", 80, "ab", 2},
-        DrawCase{"FailedSearch", "", "\x12z", 80, "(failed reverse-i-search)`z': ", 30}),
+        DrawCase{"FailedSearch", "", "\x12z", 80, "(failed reverse-i-search)`z':", 30}),
     nameOf<DrawCase>);
 
 struct WrittenCase {

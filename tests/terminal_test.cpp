@@ -517,11 +517,12 @@ TEST_P(StopAtTheEndTest, LeavesThePersonsModes) {
             ::setenv("ASAN_OPTIONS", asan.c_str(), 1);
         };
         TerminalSession session(options);
+        ASSERT_TRUE(shows(session, onTerminal(kBanner) + "key? "));
         ASSERT_TRUE(typed(session, "\x04"));
         const pid_t program = session.program();
         // Ctrl-D has been read once the prompt's line is ended; a stop before
         // that would leave Ctrl-D to the person's modes, where it is no key.
-        ASSERT_TRUE(session.waitFor("\x1b[5C\r\n", kPatience))
+        ASSERT_TRUE(session.waitFor("\r\n", kPatience))
             << "run " << run << ": " << testing::PrintToString(session.written());
         ::usleep(static_cast<useconds_t>(GetParam()));
         ::kill(program, SIGTSTP);

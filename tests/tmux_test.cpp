@@ -58,6 +58,10 @@ std::size_t rowsHolding(const Rows& rows, const std::string& text) {
                       [&](const std::string& row) { return row.find(text) != std::string::npos; }));
 }
 
+// The banner's rows, joined.
+const std::string kBanner =
+    "Symbol TableInstructions:To insert: Enter a key string and then an integer value.";
+
 // A pair typed and entered, then the end of input, at a terminal that tmux
 // draws.
 TEST(TmuxTest, APairEnteredAndTheEndOfInput) {
@@ -160,6 +164,125 @@ INSTANTIATE_TEST_SUITE_P(
                     NarrowingCase{"MidScreenCursorAtTheEndTo20", false, false, 20}),
     [](const testing::TestParamInfo<NarrowingCase>& info) { return info.param.name; });
 
+// The banner's lines as tmux shows them in a window `width` columns wide.
+Rows reflowedBanner(unsigned width) {
+    Rows rows;
+    for (const std::string line : {"Symbol Table", "Instructions:",
+                                   "To insert: Enter a key string and then an integer value."}) {
+        for (std::size_t at = 0; at < line.size(); at += width) {
+            std::string row = line.substr(at, width);
+            row.erase(row.find_last_not_of(' ') + 1);
+            rows.push_back(row);
+        }
+    }
+    return rows;
+}
+
+// A line typed on the row below the banner, at `from` columns; then a first
+// narrowing to `to` columns, which tmux reflows, keeping the line's last row
+// where the row was and moving earlier rows up. The old drawing's rows are
+// cleared and the line drawn once, on the first of them still in the window,
+// `rowsAbove` rows above its last; the banner's rows above them stay as tmux
+// left them. Widened again, the scrollback and the window hold the banner
+// and the line once.
+struct FirstNarrowingCase {
+    // cppcheck-suppress unusedStructMember ; read by the name printer
+    std::string name;
+    unsigned from;
+    std::string typed;
+    std::vector<std::string> pressed;
+    std::string shown;  // the line's row, as drawn at `from` columns
+    unsigned to;
+    unsigned rowsAbove;  // the reflowed drawing's rows above its last
+};
+
+std::ostream& operator<<(std::ostream& os, const FirstNarrowingCase& testCase) {
+    return os << testCase.name;
+}
+
+class FirstNarrowingTest : public testing::TestWithParam<FirstNarrowingCase> {};
+
+TEST_P(FirstNarrowingTest, LeavesNoRowOfTheOldDrawingAndClearsNothingAbove) {
+    const FirstNarrowingCase& testCase = GetParam();
+    TmuxSession session(testCase.from, 24);
+    ASSERT_TRUE(cursorRowIs(session, "key?"));
+    session.type(testCase.typed);
+    if (!testCase.pressed.empty()) {
+        session.press(testCase.pressed);
+    }
+    ASSERT_TRUE(cursorRowIs(session, testCase.shown));
+    const unsigned promptRow = session.cursor().row;
+    session.resize(testCase.to, 24);
+    const unsigned lineRow = promptRow > testCase.rowsAbove ? promptRow - testCase.rowsAbove : 0;
+    const Rows banner = reflowedBanner(testCase.to);
+    const Rows above(banner.end() - lineRow, banner.end());
+    Rows rows;
+    const auto drawnOnce = [&](const Rows& window) {
+        rows = window;
+        const TmuxSession::Cursor cursor = session.cursor();
+        return cursor.row == lineRow && window.size() > lineRow &&
+               Rows(window.begin(), window.begin() + lineRow) == above &&
+               window[lineRow].size() < std::max(testCase.to, 2u) &&
+               std::all_of(window.begin() + lineRow + 1, window.end(),
+                           [](const std::string& row) { return row.empty(); });
+    };
+    EXPECT_TRUE(session.waitFor(drawnOnce, kPatience)) << testing::PrintToString(rows);
+    session.resize(testCase.from, 24);
+    Rows all;
+    const auto once = [&](const Rows& /*window*/) {
+        all = session.rowsWithHistory();
+        return joined(all) == kBanner + testCase.shown;
+    };
+    EXPECT_TRUE(session.waitFor(once, kPatience)) << testing::PrintToString(all);
+}
+
+const std::string kTypingHere = "typing here" + std::string(23, 'x');
+
+std::vector<FirstNarrowingCase> firstNarrowings() {
+    std::vector<FirstNarrowingCase> cases;
+    // 39 cells, the cursor at their end: ceil(39 / width) rows, the cursor
+    // on the last.
+    for (unsigned width = 1; width <= 40; ++width) {
+        cases.push_back({"To" + std::to_string(width),
+                         80,
+                         kTypingHere,
+                         {},
+                         "key? " + kTypingHere,
+                         width,
+                         (39 + width - 1) / width - 1});
+    }
+    std::string wide;
+    for (int i = 0; i < 20; ++i) {
+        wide += "\xe4\xb8\xad";
+    }
+    // Rows of 9, 10, 10, 10 and 6 columns: wide characters go whole to the
+    // next row.
+    cases.push_back({"TwentyWideTo10", 80, wide, {}, "key? " + wide, 10, 4});
+    // "ke", "y?", " ", the wide w and the wide one, the cursor on the w.
+    cases.push_back({"WideAtHomeTo2",
+                     40,
+                     "\xef\xbd\x97\xe4\xb8\xad",
+                     {"Home"},
+                     "key? \xef\xbd\x97\xe4\xb8\xad",
+                     2,
+                     4});
+    // 39 cells: rows of 20 and 19, the cursor in the last column on both
+    // kinds of terminal.
+    cases.push_back({"AFailedSearchsLeadTo20",
+                     200,
+                     "",
+                     {"C-r", "z", "z", "z", "z", "z"},
+                     "key? (failed reverse-i-search)`zzzzz':",
+                     20,
+                     1});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tmux, FirstNarrowingTest, testing::ValuesIn(firstNarrowings()),
+                         [](const testing::TestParamInfo<FirstNarrowingCase>& info) {
+                             return info.param.name;
+                         });
+
 // Wider again after narrower: one row, the whole line.
 TEST(TmuxTest, WideningAfterNarrowingDrawsTheWholeLine) {
     TmuxSession session(80, 24);
@@ -205,10 +328,6 @@ TEST(TmuxTest, ResizesOnTheTopRowLeaveNoCopyInTheScrollback) {
     EXPECT_TRUE(session.waitFor(isClean, kPatience)) << testing::PrintToString(shown);
     EXPECT_TRUE(cursorRowIs(session, "key? hello12345"));
 }
-
-// The banner's rows, joined.
-const std::string kBanner =
-    "Symbol TableInstructions:To insert: Enter a key string and then an integer value.";
 
 // Keys typed between resizes that come at once leave one drawing: the
 // scrollback and the window, read in order, hold what the screen held

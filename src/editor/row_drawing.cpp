@@ -296,15 +296,13 @@ Drawing RowDrawing::draw(std::string_view lead, const EditedLine& line, std::siz
     next.width = columns;
 
     Drawing drawing;
-    const bool erases = rowKnown ? next.cells() < image.cells() : next.cells() < columns;
     if (rowKnown) {
         update(drawing.bytes, next);
     } else {
         drawing.bytes = wholeDrawing(next);
     }
-    // An erase from the row's first column, and only that, makes a
-    // terminal count the row as blank again.
-    next.wroteTo(erases && next.cells() == 0 ? 0 : std::max(image.written(), next.cells()));
+    // A blank written where the row shows nothing counts as written too.
+    next.wroteTo(std::max({image.written(), next.cells(), std::size_t{1}}));
     image = std::move(next);
     rowKnown = true;
     return drawing;
@@ -326,25 +324,38 @@ void RowDrawing::update(std::string& out, const RowImage& next) const {
         }
         column = next.cells();
         if (next.cells() < image.cells()) {
-            out += ecma48::eraseToRowEnd;
+            eraseFrom(out, column);
         }
     }
     moveCursor(out, next, {column, next.cursor});
 }
 
-// The row from its start. Text that fills a row of one column leaves the
-// cursor waiting to wrap, which the carriage return ends; a shorter text is
-// followed by an erase of what the row held after it.
+// An erase from the row's first column would end the row's link to the one
+// above that a terminal's reflow continued (in tmux, on the screen's top
+// row, whose continued part went into the scrollback and comes back, joined,
+// when the window widens again): a blank is written there first.
+void RowDrawing::eraseFrom(std::string& out, std::size_t& column) {
+    if (column == 0) {
+        out += ' ';
+        column = 1;
+    }
+    out += ecma48::eraseToRowEnd;
+}
+
+// The row from its start, and an erase of what the row held after the text;
+// the cursor then goes back from the text's end as it would after any
+// drawing, which at the end is nowhere. Text that fills a row of one column
+// leaves the cursor waiting to wrap, which the carriage return back ends.
+// A terminal whose width has changed unseen still gets the cursor after
+// the text it wrapped.
 std::string RowDrawing::wholeDrawing(const RowImage& next) {
     std::string out(ecma48::carriageReturn);
     out += next.text();
-    if (next.cells() < next.width) {
-        out += ecma48::eraseToRowEnd;
+    std::size_t column = next.cells();
+    if (column < next.width) {
+        eraseFrom(out, column);
     }
-    out += ecma48::carriageReturn;
-    if (next.cursor > 0) {
-        out += ecma48::cursorForward(next.cursor);
-    }
+    moveCursor(out, next, {column, next.cursor});
     return out;
 }
 

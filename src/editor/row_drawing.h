@@ -100,6 +100,7 @@ private:
                 RowImage& out) const;
     void renderOneColumn(const EditedLine& edited, RowImage& out) const;
     void update(std::string& out, const RowImage& next) const;
+    static void eraseFrom(std::string& out, std::size_t& column);
     static std::string wholeDrawing(const RowImage& next);
 };
 

@@ -61,5 +61,9 @@ RowImage::Landing RowImage::reflowedTo(std::size_t width) const {
     for (std::size_t column = filled; column < extent; ++column) {
         place(column, 1);
     }
-    return cursor >= extent ? next : cursorAt;
+    if (cursor >= extent) {
+        return next;
+    }
+    cursorAt.rowsBelow = next.rowsAbove - cursorAt.rowsAbove;
+    return cursorAt;
 }

@@ -15,12 +15,13 @@ class RowImage {
 public:
     // Where the cursor of this row stands once the window is `width` columns
     // wide, on a terminal that reflows long rows when it narrows, as tmux
-    // does: the rows of the reflowed drawing above the cursor's, and its
-    // column there, which is `width` when it waits to wrap after a row
+    // does: the rows of the reflowed drawing above the cursor's and below
+    // it, and its column, which is `width` when it waits to wrap after a row
     // filled to the edge.
     struct Landing {
         std::size_t rowsAbove;
         std::size_t column;
+        std::size_t rowsBelow = 0;
     };
 
     void clear();

@@ -4,7 +4,8 @@
 
 void CursorQuestions::lineBegins() {
     drawingRow = 0;
-    rowWanted = true;
+    // Where a resize climbs back, it needs no row.
+    rowWanted = hardBreaks != HardBreaks::stay;
 }
 
 bool CursorQuestions::askForTheRow(bool foreground, long long now) {
@@ -39,6 +40,7 @@ CursorQuestions::Next CursorQuestions::timePasses(bool foreground, long long now
     const Asked was = asked;
     setAsked(Asked::nothing, now);
     strayAnswer = true;
+    firstAnswerDue = false;
     return ended(was, foreground, now);
 }
 
@@ -54,15 +56,21 @@ CursorQuestions::Next CursorQuestions::answer(std::size_t row, std::size_t colum
     setAsked(Asked::nothing, now);
     // A terminal may answer twice.
     strayAnswer = true;
+    const bool first = firstAnswerDue;
+    firstAnswerDue = false;
     if (spoiled) {
         return ended(was, foreground, now);
     }
     switch (was) {
-        case Asked::row: {
-            const bool fits = row >= 1 && row <= height && column >= 1 && column <= width;
-            drawingRow = fits ? row : 0;
+        case Asked::row:
+            return finishRow(row, column, first, foreground, now);
+        case Asked::breakCheck:
+            if (row + 1 == checkedRow) {
+                hardBreaks = HardBreaks::climb;
+            } else if (row == checkedRow) {
+                hardBreaks = HardBreaks::stay;
+            }
             return {};
-        }
         case Asked::resize:
             return finishResize(row, column, drawn, foreground, now);
         case Asked::wrapCheck:
@@ -91,6 +99,7 @@ void CursorQuestions::continued(Window window) {
     spoiled = false;
     resizeWaiting = false;
     strayAnswer = false;
+    firstAnswerDue = false;
     width = newWidth = window.columns;
     height = newHeight = window.rows;
     lineBegins();
@@ -117,6 +126,19 @@ void CursorQuestions::takeNewWindow() {
 
 CursorQuestions::Next CursorQuestions::startResize(bool foreground, long long now) {
     resizeWaiting = false;
+    if (newWidth != width && hardBreaks == HardBreaks::stay) {
+        // A backspace from a row's start climbs only over rows that the
+        // terminal's reflow continued: climbing takes the cursor to where
+        // the old drawing now begins, whatever the terminal did with it and
+        // whenever it did, with nothing to ask and nothing to wait for.
+        takeNewWindow();
+        drawingRow = 0;
+        Next next;
+        next.climbBack = true;
+        next.clearBelow = true;
+        next.redraw = true;
+        return next;
+    }
     if (newWidth == width || !mayAsk(foreground)) {
         // No question, or none that would be answered: the row the cursor
         // is on is drawn again for the new window.
@@ -151,21 +173,21 @@ CursorQuestions::Next CursorQuestions::ended(Asked was, bool foreground, long lo
     }
     if (was == Asked::resize) {
         takeNewWindow();
-        drawingRow = 0;
-        Next next;
-        next.redraw = true;
-        return next;
+        return notBelieved();
     }
     return {};
 }
 
-// After a change of width, the old drawing may have been cut to the row
-// (xterm, the Linux console) or reflowed over several rows (tmux, most
-// emulators). Where the cursor now stands, against where each would have
-// put it, tells which, and from which row the old drawing is to be cleared;
-// an answer that neither kind of terminal would give is not believed. Rows
-// above the cursor's are cleared only when they are known to hold the old
-// drawing: on a terminal that cuts, they hold what was written before it.
+// After a change of width, on a terminal whose backspace has not been seen
+// to stay at a row's start below a line end, the old drawing may have been
+// cut to the row (xterm, the Linux console) or reflowed over several rows
+// (tmux, most emulators). Where the cursor now stands, against where each
+// would have put it, tells whether the answer can be believed at all. Rows
+// above the cursor's are cleared only when the terminal shows them to be
+// the old drawing's: a backspace from a row's start goes onto the row above
+// only where a reflow continued that row into the next (in tmux), and each
+// row climbed so is the drawing's. On a terminal that cuts, those rows hold
+// what was written before the line, and nothing climbs.
 CursorQuestions::Next CursorQuestions::finishResize(std::size_t row, std::size_t column,
                                                     const RowImage& drawn, bool foreground,
                                                     long long now) {
@@ -173,51 +195,79 @@ CursorQuestions::Next CursorQuestions::finishResize(std::size_t row, std::size_t
     const bool sameHeight = newHeight == height;
     const std::size_t rowBefore = drawingRow;
     takeNewWindow();
-    drawingRow = 0;
-    Next redraw;
-    redraw.redraw = true;
     // One past the edge: tmux's cursor waiting to wrap.
     if (row < 1 || row > height || column < 1 || column > edge + 1) {
-        return redraw;
+        return notBelieved();
     }
     const std::size_t at = column - 1;
     const RowImage::Landing landing = drawn.reflowedTo(edge);
-    const bool reflowed = at == landing.column || (landing.column == edge && at + 1 == edge);
-    const bool cut = at == std::min(drawn.cursor, edge - 1) &&
-                     (rowBefore == 0 || !sameHeight || row == rowBefore);
+    // Where the row was is known, a reflow leaves the drawing's first row
+    // there (and the rows below) or, as tmux does, its last (and the rows
+    // above), and a cut leaves the cursor on it.
+    const bool rowUnknown = rowBefore == 0 || !sameHeight;
+    const bool reflowedRow =
+        rowUnknown || row == rowBefore + landing.rowsAbove || row + landing.rowsBelow == rowBefore;
+    const bool reflowed =
+        reflowedRow && (at == landing.column || (landing.column == edge && at + 1 == edge));
+    const bool cut = at == std::min(drawn.cursor, edge - 1) && (rowUnknown || row == rowBefore);
     if (!reflowed && !cut) {
-        return redraw;
+        return notBelieved();
     }
-    if (reflowed && !cut && landing.rowsAbove > 0) {
-        narrowing = Narrowing::reflows;
-    } else if (cut && !reflowed) {
-        narrowing = Narrowing::cuts;
+    // Where a backspace climbs anyway, a climb tells nothing: only a reflow
+    // that no cut could give is taken as one. Where that is not known, it
+    // climbs no higher than a reflow fills.
+    if (hardBreaks == HardBreaks::climb) {
+        if (!reflowed || cut) {
+            return clearedFrom(row);
+        }
+        return clearedFrom(row > landing.rowsAbove ? row - landing.rowsAbove : 1);
     }
-    const std::size_t reflowStart = row > landing.rowsAbove ? row - landing.rowsAbove : 1;
-    if (reflowed && (!cut || landing.rowsAbove == 0 || narrowing == Narrowing::reflows)) {
-        return clearedFrom(reflowStart);
+    if (reflowed && landing.rowsAbove > 0 && row > 1 && mayAsk(foreground)) {
+        return wrapCheck(row, std::min(landing.rowsAbove, row - 1), Asked::wrapCheck, now);
     }
-    if (!reflowed || narrowing == Narrowing::cuts || !mayAsk(foreground)) {
-        return clearedFrom(row);
+    return clearedFrom(row);
+}
+
+// The line's row is known once its answer can be true; then, after the
+// run's first answer, what a backspace does from its start, where the row
+// above ends in the line end before the prompt.
+CursorQuestions::Next CursorQuestions::finishRow(std::size_t row, std::size_t column, bool first,
+                                                 bool foreground, long long now) {
+    const bool fits = row >= 1 && row <= height && column >= 1 && column <= width;
+    drawingRow = fits ? row : 0;
+    if (first && fits && row > 1 && mayAsk(foreground)) {
+        return wrapCheck(row, 1, Asked::breakCheck, now);
     }
-    // Both readings fit, and only one has the old drawing above the cursor.
+    return {};
+}
+
+CursorQuestions::Next CursorQuestions::wrapCheck(std::size_t row, std::size_t climbing, Asked what,
+                                                 long long now) {
     checkedRow = row;
-    rowsAboveIfReflowed = landing.rowsAbove;
-    setAsked(Asked::wrapCheck, now);
+    climbs = climbing;
+    setAsked(what, now);
     Next next;
     next.ask = true;
     next.wrapCheckRow = row;
+    next.wrapCheckClimbs = climbing;
     return next;
 }
 
-// The backspace went onto the row above only if the terminal's reflow
-// continued that row into the cursor's; otherwise the safe reading stands.
+// The drawing starts on the row the backspaces climbed to, if they climbed
+// no further than they could.
 CursorQuestions::Next CursorQuestions::finishWrapCheck(std::size_t row) {
-    if (row + 1 == checkedRow) {
-        narrowing = Narrowing::reflows;
-        return clearedFrom(checkedRow > rowsAboveIfReflowed ? checkedRow - rowsAboveIfReflowed : 1);
-    }
-    return clearedFrom(checkedRow);
+    return clearedFrom(row <= checkedRow && checkedRow - row <= climbs ? row : checkedRow);
+}
+
+// No answer to go by: the row is drawn again where the cursor is, and only
+// the rows below it cleared, which on either kind of terminal hold nothing
+// but what an old drawing left.
+CursorQuestions::Next CursorQuestions::notBelieved() {
+    drawingRow = 0;
+    Next next;
+    next.clearBelow = true;
+    next.redraw = true;
+    return next;
 }
 
 CursorQuestions::Next CursorQuestions::clearedFrom(std::size_t row) {

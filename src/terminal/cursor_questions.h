@@ -28,15 +28,24 @@ public:
         // Clear from this row (1-based) to the end of the screen, and put the
         // cursor at its start; 0: nothing to clear.
         std::size_t clearFrom = 0;
+        // First take the cursor back over every row that the terminal's
+        // reflow continued into its own, as the wrap check's backspaces do,
+        // to where a drawing left there begins.
+        bool climbBack = false;
+        // Clear the rows below the cursor's, wherever it is: what a drawing
+        // left there is the only thing they can hold.
+        bool clearBelow = false;
         // Draw the row again, whole, where the cursor is.
         bool redraw = false;
         // Send the question now.
         bool ask = false;
-        // Ask it after a carriage return and a backspace, then put the
-        // cursor back at the start of this row: a terminal that reflowed the
-        // row takes the backspace onto the row above, which its reflow
-        // continued, and one that cut it goes nowhere.
+        // Ask it after this many carriage returns, each with a backspace,
+        // then put the cursor back at the start of wrapCheckRow: a terminal
+        // that reflowed the row takes each backspace onto the row above, as
+        // long as its reflow continued that row into the next, and one that
+        // cut it goes nowhere.
         std::size_t wrapCheckRow = 0;
+        std::size_t wrapCheckClimbs = 0;
     };
 
     // A window's size, in columns and rows.
@@ -66,7 +75,7 @@ public:
     void lineBegins();
 
     // Whether to ask for the row now: once per line, from the foreground,
-    // when no other question is out.
+    // when no other question is out, and while a resize may need it.
     bool askForTheRow(bool foreground, long long now);
 
     // The window changed size.
@@ -123,12 +132,15 @@ public:
     bool answering() const { return answers; }
 
 private:
-    // The question out: none, the row's at a line's start, what a resize
-    // did, or the wrap check that tells the two readings of that apart.
-    enum class Asked { nothing, row, resize, wrapCheck };
-    // Whether the terminal reflows rows when it narrows, once a resize has
-    // shown it.
-    enum class Narrowing { unknown, reflows, cuts };
+    // The question out: none, the row's at a line's start, the break check
+    // once the row is known, what a resize did, or the wrap check that finds
+    // where a reflowed drawing starts.
+    enum class Asked { nothing, row, breakCheck, resize, wrapCheck };
+    // What a backspace from a row's start does where the row above ends in a
+    // line end of its own: not yet seen, stays (so a climb is always over a
+    // row that the terminal's reflow continued), or climbs anyway (xterm's
+    // reverse-wraparound mode).
+    enum class HardBreaks { untested, stay, climb };
 
     std::size_t width;
     std::size_t height;
@@ -152,11 +164,15 @@ private:
 
     // The row the last drawing is on, from 1, 0 when not known.
     std::size_t drawingRow = 0;
-    Narrowing narrowing = Narrowing::unknown;
     // For the wrap check: the row the resize's answer found the cursor on,
-    // and the rows above it that a reflow would have filled.
+    // and the rows above it that a reflow may have filled.
     std::size_t checkedRow = 0;
-    std::size_t rowsAboveIfReflowed = 0;
+    std::size_t climbs = 0;
+    HardBreaks hardBreaks = HardBreaks::untested;
+    // The break check follows the run's first answer, and only that, which
+    // no earlier question's late answer can be taken for: it puts the cursor
+    // back on the row that answer gave.
+    bool firstAnswerDue = true;
 
     bool mayAsk(bool foreground) const {
         return allowed && answers && foreground && asked == Asked::nothing;
@@ -171,8 +187,11 @@ private:
     Next ended(Asked was, bool foreground, long long now);
     Next finishResize(std::size_t row, std::size_t column, const RowImage& drawn, bool foreground,
                       long long now);
+    Next finishRow(std::size_t row, std::size_t column, bool first, bool foreground, long long now);
     Next finishWrapCheck(std::size_t row);
+    Next wrapCheck(std::size_t row, std::size_t climbing, Asked what, long long now);
     Next clearedFrom(std::size_t row);
+    Next notBelieved();
 };
 
 #endif

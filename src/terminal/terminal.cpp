@@ -58,12 +58,39 @@ class Terminal {
             standardOutput.writeAsIs(clear);
             editor.forgetRow();
         }
+        if (next.clearBelow) {
+            // From the row's last column on, which no drawing writes: the row
+            // itself is drawn over whole, and is not erased from its start,
+            // which would end tmux's link to a row above that its reflow
+            // continued, and on the screen's first row would move the screen
+            // into tmux's scrollback. A row of one column has only its
+            // first: a blank written there leaves tmux's cursor waiting to
+            // wrap, past it, and the drawing writes over it where another
+            // terminal erases it too.
+            std::string clear;
+            for (std::size_t climb = 1; next.climbBack && climb < questions.drawingHeight();
+                 ++climb) {
+                clear += ecma48::carriageReturn;
+                clear += ecma48::backspace;
+            }
+            clear += ecma48::carriageReturn;
+            if (questions.drawingWidth() > 1) {
+                clear += ecma48::cursorForward(questions.drawingWidth() - 1);
+            } else {
+                clear += ' ';
+            }
+            clear += ecma48::eraseBelow;
+            standardOutput.writeAsIs(clear);
+        }
         if (next.redraw) {
             editor.forgetRow();
         }
         if (next.wrapCheckRow != 0) {
-            std::string check(ecma48::carriageReturn);
-            check += ecma48::backspace;
+            std::string check;
+            for (std::size_t climb = 0; climb < next.wrapCheckClimbs; ++climb) {
+                check += ecma48::carriageReturn;
+                check += ecma48::backspace;
+            }
             check += ecma48::askWhereTheCursorIs;
             check += ecma48::cursorToRow(next.wrapCheckRow);
             standardOutput.writeAsIs(check);
