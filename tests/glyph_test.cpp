@@ -78,7 +78,8 @@ TEST(GlyphTest, EachGlyphIsShownVisiblyInItsCells) {
         {"\xe2\x80\xaa", "\\u202a", 6},       // left-to-right embedding
         {"\xe2\x81\xa6", "\\u2066", 6},       // left-to-right isolate
         {"\xe2\x81\xa9", "\\u2069", 6},       // pop directional isolate
-        {"\xe2\x80\x8d", "\xe2\x80\x8d", 0},  // zero-width joiner
+        {"\xe2\x80\x8d", "\\u200d", 6},       // zero-width joiner
+        {"\xe2\x80\x8c", "\xe2\x80\x8c", 0},  // zero-width non-joiner
         {"\xe2\x80\x8f", "\xe2\x80\x8f", 0},  // right-to-left mark
     };
     for (const ShownCase& shownCase : cases) {

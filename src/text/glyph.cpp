@@ -46,9 +46,9 @@ std::size_t utf8SequenceAt(std::string_view text, std::size_t pos, char32_t& cod
     return length;
 }
 
-bool isDirectionControl(char32_t codePoint) {
+bool changesItsNeighbours(char32_t codePoint) {
     return (codePoint >= 0x202A && codePoint <= 0x202E) ||
-           (codePoint >= 0x2066 && codePoint <= 0x2069);
+           (codePoint >= 0x2066 && codePoint <= 0x2069) || codePoint == 0x200D;
 }
 
 Glyph singleByteGlyph(unsigned char byte) {
@@ -78,7 +78,7 @@ Glyph glyphAt(std::string_view text, std::size_t pos, bool utf8) {
     if (length == 0) {
         return {1, 4, Glyph::Look::byte};  // \xff
     }
-    const int width = isDirectionControl(codePoint) ? -1 : printedWidth(codePoint);
+    const int width = changesItsNeighbours(codePoint) ? -1 : printedWidth(codePoint);
     if (width >= 0) {
         return {length, static_cast<std::size_t>(width), Glyph::Look::asIs};
     }

@@ -45,11 +45,15 @@ std::size_t utf8SequenceAt(std::string_view text, std::size_t pos, char32_t& cod
 static_assert(WCHAR_MAX >= 0x10FFFF, "wchar_t holds every code point");
 inline int printedWidth(char32_t codePoint) { return ::wcwidth(static_cast<wchar_t>(codePoint)); }
 
-// The embedding, override and isolate controls reorder the rest of a row on
-// a terminal that lays out text of both directions, so that a key could
-// look like another; they are shown as the C1 controls are. The marks and
-// joiners that text needs are not among them.
-bool isDirectionControl(char32_t codePoint);
+// Characters that change how the terminal lays out their neighbours, shown
+// as the C1 controls are. The embedding, override and isolate controls
+// reorder the rest of a row on a terminal that lays out text of both
+// directions, so that a key could look like another. The zero-width joiner
+// makes some terminals (tmux) draw the character after it in the cell before,
+// others not, so that no width the program reckons can be the row's. The
+// direction marks and the non-joiner, which lay nothing out anew, are not
+// among them.
+bool changesItsNeighbours(char32_t codePoint);
 
 // A byte of a locale that is not UTF-8: its own character. 0x80 to 0x9F are
 // C1 controls there too, whatever the locale says.
