@@ -252,6 +252,24 @@ INSTANTIATE_TEST_SUITE_P(
                       false,
                       true,
                       true},
+        // An answer from anywhere but the row's start, or the end of the
+        // row above, is no answer to the break check, which stays out: here
+        // the row's answer again, from a terminal that answers twice, whose
+        // second answers are then waited for whatever is typed meanwhile.
+        QuestionsCase{"ATerminalThatAnswersTwice",
+                      true,
+                      {lineStarts(true), answered(5, 6, wrapCheck(5, 1)), answered(5, 6),
+                       answered(5, 1), keyCame(), drawnAt(50), resizedTo(40, climbedBack())},
+                      false,
+                      true,
+                      true},
+        QuestionsCase{"ATerminalThatAnswersTwiceSendsItsSecond",
+                      true,
+                      {lineStarts(true), answered(5, 6, wrapCheck(5, 1)), answered(5, 6),
+                       answered(5, 1), keyCame(), answered(5, 1)},
+                      false,
+                      false,
+                      true},
         QuestionsCase{"OneQuestionALine",
                       true,
                       {lineStarts(true), drawnAt(7), lineStarts(false)},
@@ -376,7 +394,7 @@ INSTANTIATE_TEST_SUITE_P(
             "AResizeUnansweredDrawsTheRowAgain", true,
             firstLineUntestedOn(5) + std::vector<Step>{drawnAt(50), resizedTo(40, ask()),
                                                        at(400, clearBelow()), answered(6, 11)},
-            false, false, true},
+            false, true, true},
         QuestionsCase{"AWrapCheckUnansweredTakesTheSafeReading", true,
                       firstLineUntestedOn(5) + std::vector<Step>{drawnAt(50), resizedTo(40, ask()),
                                                                  answered(6, 11, wrapCheck(6, 1)),
@@ -435,9 +453,12 @@ struct NarrowingCase {
     std::size_t climbs;
     std::size_t row2;
     std::size_t column2;
-    // The row that is cleared from; 0: none above the cursor's.
+    // The row that is cleared from; 0: none above the cursor's; stillOut:
+    // the answer is no answer to the check, which stays out.
     std::size_t clearedFrom;
 };
+
+constexpr std::size_t stillOut = 999;
 
 std::ostream& operator<<(std::ostream& os, const NarrowingCase& testCase) {
     return os << testCase.name;
@@ -470,6 +491,11 @@ TEST_P(NarrowingTest, ClearsTheOldDrawingAndNothingAbove) {
         ASSERT_EQ(describe(next), describe(wrapCheck(testCase.row1, testCase.climbs)));
         EXPECT_TRUE(questions.awaitingResize());
         next = questions.answer(testCase.row2, testCase.column2, testCase.row, true, now);
+    }
+    if (testCase.clearedFrom == stillOut) {
+        EXPECT_EQ(describe(next), describe(none));
+        EXPECT_TRUE(questions.awaitingResize());
+        return;
     }
     EXPECT_EQ(describe(next),
               describe(testCase.clearedFrom != 0 ? clearFrom(testCase.clearedFrom) : clearBelow()));
@@ -521,8 +547,11 @@ INSTANTIATE_TEST_SUITE_P(
         // A climb that stops early found the drawing's start there; one
         // further than a reflow could have gone, or below, is not believed.
         NarrowingCase{"AClimbThatStopsEarly", kTyped, 10, 5, kUntested, 5, 10, 3, 4, 10, 4},
-        NarrowingCase{"AClimbTooFar", kTyped, 10, 5, kUntested, 5, 10, 3, 1, 10, 5},
-        NarrowingCase{"AClimbAnswerBelowTheRow", kTyped, 10, 5, kUntested, 5, 10, 3, 6, 1, 5},
+        NarrowingCase{"AClimbTooFar", kTyped, 10, 5, kUntested, 5, 10, 3, 1, 10, stillOut},
+        NarrowingCase{"AClimbAnswerBelowTheRow", kTyped, 10, 5, kUntested, 5, 10, 3, 6, 1,
+                      stillOut},
+        NarrowingCase{"AClimbAnswerInTheMiddleOfARow", kTyped, 10, 5, kUntested, 5, 10, 3, 3, 4,
+                      stillOut},
         // Wide characters go whole to the next row: 9 columns, then 10 a row.
         NarrowingCase{"WideTo10Reflowed", kWide, 10, 5, kUntested, 5, 7, 4, 1, 10, 1},
         NarrowingCase{"WideTo10Cut", kWide, 10, 5, kUntested, 5, 10, 0, 0, 0, 5},

@@ -361,7 +361,14 @@ INSTANTIATE_TEST_SUITE_P(
         KeysCase{"CtrlUpRecalls", "x 1\rab\x1b[1;5A", "x 1", 3},
         KeysCase{"RxvtCtrlUpRecalls", "x 1\rab\x1bOa", "x 1", 3},
         KeysCase{"AltWithAControlKeyIsThatKey", "x 1\rab\x1b\x10", "x 1", 3},
-        KeysCase{"ACursorReportNotAskedForIsAKeyThatDoesNothing", "a\x1b[1;2Rb", "ab", 2}),
+        KeysCase{"ACursorReportNotAskedForIsAKeyThatDoesNothing", "a\x1b[1;2Rb", "ab", 2},
+        // The Linux console's F1 to F5 do nothing, as the other function
+        // keys do; rxvt's Shift with an arrow is the arrow.
+        KeysCase{"LinuxConsoleF1ToF5", "abc\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E", "abc", 3},
+        KeysCase{"RxvtShiftLeftAndRight",
+                 "abc\x1b[d\x1b[dX\x1b[c"
+                 "Y",
+                 "aXbYc", 4}),
     nameOf<KeysCase>);
 
 TEST(LineEditorTest, EnterGivesTheWholeLineWhereverTheCursorIs) {
@@ -474,6 +481,14 @@ TEST_P(DrawTest, ShowsThisRow) {
 
 const std::string kHundred(100, 'a');
 
+std::string repeatedKey(const std::string& key, std::size_t times) {
+    std::string keys;
+    for (std::size_t i = 0; i < times; ++i) {
+        keys += key;
+    }
+    return keys;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Rows, DrawTest,
     testing::Values(
@@ -529,7 +544,35 @@ INSTANTIATE_TEST_SUITE_P(
                  "a\xc3\xa9\x7f",
                  80, "(reverse-i-search)`a': a\xc3\xa9 1", 23},
         DrawCase{"CtrlGShowsTheLineWithoutTheSearch", "", "apple 1\rab\x12pp\x07", 80, "ab", 2},
-        DrawCase{"FailedSearch", "", "\x12z", 80, "(failed reverse-i-search)`z':", 30}),
+        DrawCase{"FailedSearch", "", "\x12z", 80, "(failed reverse-i-search)`z':", 30},
+        // Too narrow for the search's text, the line found and the query: a
+        // shorter lead stays, cut to what the row leaves beside the cursor's
+        // character and a little of the line, down to its opening's first
+        // column; at two columns the cursor's character has the one.
+        DrawCase{"SearchAt20", "key? ", "apple 1\r\x12pp", 20, "(search)`p': apple", 14},
+        DrawCase{"SearchAt16", "key? ", "apple 1\r\x12pp", 16, "(search)`'apple", 11},
+        DrawCase{"SearchAt10", "key? ", "apple 1\r\x12pp", 10, "(searcapp", 7},
+        DrawCase{"SearchAt5", "key? ", "apple 1\r\x12pp", 5, "(sep", 3},
+        DrawCase{"SearchAt3", "key? ", "apple 1\r\x12pp", 3, "(p", 1},
+        DrawCase{"SearchAt2", "key? ", "apple 1\r\x12pp", 2, "p", 0},
+        DrawCase{"FailedSearchAt12", "key? ", "\x12zz", 12, "(failed)", 8},
+        DrawCase{"FailedSearchAt3", "key? ", "\x12zz", 3, "(", 1},
+        DrawCase{"EmptySearchAt8", "key? ", "\x12", 8, "(sear", 5},
+        // However many marks stand before it, the cursor's character and
+        // text on both sides stay in sight: here the second b after x and
+        // 300 accents, which a terminal draws over nothing.
+        DrawCase{"AThousandMarksBeforeTheCursor", "key? ",
+                 "x" + marks(300) + std::string(30, 'b') + repeatedKey(kLeft, 29), 40,
+                 std::string(30, 'b'), 1},
+        // The joiner, which some terminals let join the next character into
+        // the cell before, is shown visibly.
+        DrawCase{"AJoinerVisibly", "",
+                 "a\xe2\x80\x8d\xe6\x97\xa5"
+                 "b",
+                 80,
+                 "a\\u200d\xe6\x97\xa5"
+                 "b",
+                 10}),
     nameOf<DrawCase>);
 
 struct WrittenCase {

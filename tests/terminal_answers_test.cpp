@@ -180,6 +180,23 @@ TEST(SilentTerminalTest, IsAskedOnceAndLosesNothingTypedAfterTheEnd) {
     EXPECT_EQ(session.finish(kPatienceToEnd).exitCode, 0);
 }
 
+// A terminal that answers every question twice, while Ctrl-V waits for its
+// key and a resize asks again: the second answers are the terminal's too,
+// and the key after Ctrl-V is the one typed.
+TEST(TwiceAnsweringTerminalTest, CtrlVTakesTheKeyTypedAfterItNotAnAnswer) {
+    TerminalOptions options;
+    options.answersTwice = true;
+    TerminalSession session(options);
+    ASSERT_TRUE(typed(session, "a\x16"));
+    EXPECT_TRUE(rowShows(session, "key? a", 6));
+    session.resize(60);
+    EXPECT_TRUE(rowShows(session, "key? a", 6));
+    session.type("x 1\r");
+    EXPECT_TRUE(shows(session, "Inserting key:val ax:1"));
+    session.type("\x04");
+    EXPECT_EQ(session.finish(kPatienceToEnd).exitCode, 0);
+}
+
 // Where the answer would not come back to the program, it never asks, and
 // still edits; and where the terminal is not its own, it ends.
 struct ElsewhereCase {

@@ -99,6 +99,7 @@ struct Step {
     std::string keys;
     std::string row;  // the cursor's row then
     std::size_t cursor;
+    unsigned short width = 0;  // the window's width before the keys, if it changes
 };
 
 struct SequenceCase {
@@ -125,6 +126,9 @@ TEST_P(SequenceTest, ShowsEachStep) {
         EXPECT_TRUE(shows(session, testCase.shown));
     }
     for (const Step& step : testCase.steps) {
+        if (step.width != 0) {
+            session.resize(step.width);
+        }
         session.type(step.keys);
         EXPECT_TRUE(rowShows(session, step.row, step.cursor))
             << "after " << testing::PrintToString(step.keys);
@@ -169,7 +173,36 @@ INSTANTIATE_TEST_SUITE_P(Keys, SequenceTest,
                                           "",
                                           "",
                                           {{"ab cd ef\x1bOd", "key? ab cd ef", 11},
-                                           {"\x01\x1b\x1b[C", "key? ab cd ef", 7}}}),
+                                           {"\x01\x1b\x1b[C", "key? ab cd ef", 7}}},
+                             // A window of one column shows the character under the cursor,
+                             // and a blank at the line's end; typing goes on as ever.
+                             SequenceCase{"OneColumnShowsTheCursorsCharacter",
+                                          "",
+                                          "",
+                                          {{"abcdef"s + kLeft + kLeft, "key? abcdef", 9},
+                                           {"", "e", 0, 1},
+                                           {"Z", "e", 0},
+                                           {"\x06", "f", 0},
+                                           {"\x06", " ", 0},
+                                           {"", "key? abcdZef", 12, 80}}},
+                             // The joiner is shown visibly, and the cursor stands where the
+                             // characters after it are.
+                             SequenceCase{"AJoinerIsShownAndTheCursorStaysTrue",
+                                          "",
+                                          "",
+                                          {{"a\xe2\x80\x8d\xe6\x97\xa5"
+                                            "b",
+                                            "key? a\\u200d\xe6\x97\xa5"
+                                            "b",
+                                            15},
+                                           {std::string(kLeft) + kLeft,
+                                            "key? a\\u200d\xe6\x97\xa5"
+                                            "b",
+                                            12},
+                                           {"X",
+                                            "key? a\\u200dX\xe6\x97\xa5"
+                                            "b",
+                                            13}}}),
                          [](const testing::TestParamInfo<SequenceCase>& info) {
                              return info.param.name;
                          });

@@ -53,7 +53,9 @@ namespace {
 }  // namespace
 
 TerminalSession::TerminalSession(const TerminalOptions& options)
-    : display(24, options.columns), answersByItself(options.answers) {
+    : display(24, options.columns),
+      answersByItself(options.answers),
+      answersTwice(options.answersTwice) {
     // The child waits on this pipe until the test has read the modes it starts with.
     int go[2] = {-1, -1};
     check(::pipe(go) == 0, "pipe");
@@ -189,6 +191,9 @@ bool TerminalSession::waitForKeyByKey(std::chrono::milliseconds timeout) {
 
 void TerminalSession::answer() {
     std::string answers = display.takeAnswers();
+    if (answersTwice) {
+        answers += answers;
+    }
     for (std::string_view rest = answers; !rest.empty() && master >= 0;) {
         const ssize_t n = ::write(master, rest.data(), rest.size());
         if (n > 0) {

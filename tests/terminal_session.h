@@ -30,8 +30,10 @@ struct TerminalOptions {
     bool asJob = false;
     unsigned short columns = 80;
     // Whether the terminal answers the program's questions (where the
-    // cursor is) by itself; otherwise the test answers with type().
+    // cursor is) by itself, and each twice, as some do; otherwise the test
+    // answers with type().
     bool answers = true;
+    bool answersTwice = false;
 };
 
 // The real symtab binary on a pseudo-terminal of 24 rows, as a person at a
@@ -131,6 +133,7 @@ private:
     std::size_t seen = 0;
     bool ended = false;
     bool answersByItself = true;
+    bool answersTwice = false;
 };
 
 // Whether two sets of terminal modes are the same in every flag and

@@ -283,6 +283,46 @@ INSTANTIATE_TEST_SUITE_P(Tmux, FirstNarrowingTest, testing::ValuesIn(firstNarrow
                              return info.param.name;
                          });
 
+// tmux draws the character after a zero-width joiner in the cell before,
+// which would leave the cursor two columns off: the joiner is shown visibly,
+// and the cursor stands on the character that the keys work on.
+TEST(TmuxTest, AJoinerIsShownAndTheCursorStandsOnItsCharacter) {
+    TmuxSession session(80, 24);
+    ASSERT_TRUE(cursorRowIs(session, "key?"));
+    session.type(
+        "a\xe2\x80\x8d\xe6\x97\xa5"
+        "b");
+    EXPECT_TRUE(cursorRowIs(session,
+                            "key? a\\u200d\xe6\x97\xa5"
+                            "b"));
+    session.press({"Left", "Left"});
+    EXPECT_TRUE(
+        session.waitFor([&](const Rows&) { return session.cursor().column == 12; }, kPatience))
+        << session.cursor().column;
+    session.type("X");
+    EXPECT_TRUE(cursorRowIs(session,
+                            "key? a\\u200dX\xe6\x97\xa5"
+                            "b"));
+    EXPECT_EQ(session.cursor().column, 13u);
+}
+
+// A window of one column shows the character under the cursor; what is
+// typed there goes where it shows.
+TEST(TmuxTest, OneColumnShowsTheCursorsCharacter) {
+    TmuxSession session(80, 24);
+    ASSERT_TRUE(cursorRowIs(session, "key?"));
+    session.type("abcdef");
+    session.press({"Left", "Left"});
+    ASSERT_TRUE(
+        session.waitFor([&](const Rows&) { return session.cursor().column == 9; }, kPatience));
+    session.resize(1, 24);
+    EXPECT_TRUE(cursorRowIs(session, "e"));
+    session.type("Z");
+    EXPECT_TRUE(cursorRowIs(session, "e"));
+    session.resize(80, 24);
+    EXPECT_TRUE(cursorRowIs(session, "key? abcdZef"));
+}
+
 // Wider again after narrower: one row, the whole line.
 TEST(TmuxTest, WideningAfterNarrowingDrawsTheWholeLine) {
     TmuxSession session(80, 24);

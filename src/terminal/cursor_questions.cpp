@@ -40,6 +40,7 @@ CursorQuestions::Next CursorQuestions::timePasses(bool foreground, long long now
     const Asked was = asked;
     setAsked(Asked::nothing, now);
     strayAnswer = true;
+    lastAnswered = false;
     firstAnswerDue = false;
     return ended(was, foreground, now);
 }
@@ -47,8 +48,11 @@ CursorQuestions::Next CursorQuestions::timePasses(bool foreground, long long now
 CursorQuestions::Next CursorQuestions::answer(std::size_t row, std::size_t column,
                                               const RowImage& drawn, bool foreground,
                                               long long now) {
-    if (asked == Asked::nothing) {
-        strayAnswer = false;  // late, a second one, or never asked for: dropped
+    // Late, a second one, or never asked for: dropped. So is one that a
+    // check cannot be answered with, which leaves the check out.
+    if (asked == Asked::nothing || ((asked == Asked::breakCheck || asked == Asked::wrapCheck) &&
+                                    !spoiled && !answersTheCheck(row, column))) {
+        strayCame();
         return {};
     }
     everAnswered = true;
@@ -56,6 +60,7 @@ CursorQuestions::Next CursorQuestions::answer(std::size_t row, std::size_t colum
     setAsked(Asked::nothing, now);
     // A terminal may answer twice.
     strayAnswer = true;
+    lastAnswered = true;
     const bool first = firstAnswerDue;
     firstAnswerDue = false;
     if (spoiled) {
@@ -65,11 +70,7 @@ CursorQuestions::Next CursorQuestions::answer(std::size_t row, std::size_t colum
         case Asked::row:
             return finishRow(row, column, first, foreground, now);
         case Asked::breakCheck:
-            if (row + 1 == checkedRow) {
-                hardBreaks = HardBreaks::climb;
-            } else if (row == checkedRow) {
-                hardBreaks = HardBreaks::stay;
-            }
+            hardBreaks = row == checkedRow ? HardBreaks::stay : HardBreaks::climb;
             return {};
         case Asked::resize:
             return finishResize(row, column, drawn, foreground, now);
@@ -253,10 +254,30 @@ CursorQuestions::Next CursorQuestions::wrapCheck(std::size_t row, std::size_t cl
     return next;
 }
 
-// The drawing starts on the row the backspaces climbed to, if they climbed
-// no further than they could.
-CursorQuestions::Next CursorQuestions::finishWrapCheck(std::size_t row) {
-    return clearedFrom(row <= checkedRow && checkedRow - row <= climbs ? row : checkedRow);
+// The drawing starts on the row the backspaces climbed to.
+CursorQuestions::Next CursorQuestions::finishWrapCheck(std::size_t row) { return clearedFrom(row); }
+
+// A climb leaves the cursor at a row's start, or at the end of the row
+// above, no higher than the check climbs: after the break check's one
+// climb, at the start of the row or at the end of the one above.
+bool CursorQuestions::answersTheCheck(std::size_t row, std::size_t column) const {
+    const std::size_t end = std::max<std::size_t>(width, 1);
+    const bool atAnEnd = column == 1 || column == end;
+    const bool startOfTheRow = row == checkedRow && column == 1;
+    return atAnEnd && row <= checkedRow && checkedRow - row <= climbs &&
+           (asked == Asked::wrapCheck || startOfTheRow || column == end);
+}
+
+// An answer that no question out takes: on a terminal that answered just
+// before, its second, which shows it answers twice, and is then the last to
+// wait for.
+void CursorQuestions::strayCame() {
+    if (lastAnswered) {
+        answersTwice = true;
+    }
+    if (answersTwice) {
+        strayAnswer = false;
+    }
 }
 
 // No answer to go by: the row is drawn again where the cursor is, and only

@@ -105,8 +105,9 @@ public:
     Next timePasses(bool foreground, long long now);
 
     // Something other than an answer came from the terminal: a late or a
-    // second answer can no longer be told from a key.
-    void inputCame() { strayAnswer = false; }
+    // second answer can no longer be told from a key, but on a terminal
+    // that answers twice, whose second answer may still come after keys.
+    void inputCame() { strayAnswer = strayAnswer && answersTwice; }
 
     // The terminal's answer, or bytes that look like it: a row and a column,
     // each from 1. `drawn`: the row as it was last drawn, which is on the
@@ -154,8 +155,11 @@ private:
     Asked asked = Asked::nothing;
     long long deadlineAt = 0;
     // An answer came, or its deadline passed, and nothing else since: the
-    // terminal may still send one.
+    // terminal may still send one. Once a terminal has sent an answer twice,
+    // the second of each is waited for.
     bool strayAnswer = false;
+    bool answersTwice = false;
+    bool lastAnswered = false;
     // The answer still out describes no window that is known.
     bool spoiled = false;
     // A resize came while another question was out, and asks once that ends.
@@ -188,6 +192,8 @@ private:
     Next finishResize(std::size_t row, std::size_t column, const RowImage& drawn, bool foreground,
                       long long now);
     Next finishRow(std::size_t row, std::size_t column, bool first, bool foreground, long long now);
+    bool answersTheCheck(std::size_t row, std::size_t column) const;
+    void strayCame();
     Next finishWrapCheck(std::size_t row);
     Next wrapCheck(std::size_t row, std::size_t climbing, Asked what, long long now);
     Next clearedFrom(std::size_t row);
