@@ -82,4 +82,25 @@ hardening-check --nocfprotection "$work/root/usr/bin/symtab" >"$work/hardening.l
   { cat "$work/hardening.log"; exit 1; }
 expect_same_as_built "$work/root/usr/bin/symtab" "$build"
 
+# No dependency that the build drops, and a maintainer set as the README
+# says reaches the control file and the changelog both; an edit of the
+# changelog's template reaches the changelog at the next build.
+if grep -i 'circular' "$work/first.log"; then
+  echo "the build drops a dependency"
+  exit 1
+fi
+maintainer='Jane Doe <jane@example.org>'
+(cd "$work/first" && cmake --preset package -DSYMTAB_MAINTAINER="$maintainer" &&
+  sed -i 's/First release/The first release/' packaging/changelog.in &&
+  cmake --workflow --preset package) >"$work/maintainer.log" 2>&1 ||
+  { cat "$work/maintainer.log"; exit 1; }
+[ "$(dpkg-deb -f "$package" Maintainer)" = "$maintainer" ] ||
+  { echo "the control file names $(dpkg-deb -f "$package" Maintainer)"; exit 1; }
+dpkg-deb --fsys-tarfile "$package" | tar -xOf - ./usr/share/doc/symtab/changelog.gz |
+  gzip -dc >"$work/changelog"
+[ "$(dpkg-parsechangelog -l "$work/changelog" -S Maintainer)" = "$maintainer" ] ||
+  { echo "the changelog still names another maintainer:"; cat "$work/changelog"; exit 1; }
+grep -q 'The first release' "$work/changelog" ||
+  { echo "the changelog does not take its template's edit:"; cat "$work/changelog"; exit 1; }
+
 echo "$(basename "$package") is the same bytes twice, passes lintian and holds a hardened symtab"
