@@ -364,6 +364,12 @@ INSTANTIATE_TEST_SUITE_P(
         KeysCase{"ACursorReportNotAskedForIsAKeyThatDoesNothing", "a\x1b[1;2Rb", "ab", 2},
         // The Linux console's F1 to F5 do nothing, as the other function
         // keys do; rxvt's Shift with an arrow is the arrow.
+        KeysCase{"CtrlShiftLeftMovesAWord", "ab cd ef\x1b[1;6DX", "ab cd Xef", 7},
+        // A query that failed, taken back to nothing, finds again.
+        KeysCase{"CtrlRAfterAFailedQueryIsErased",
+                 "alpha 1\r\x12zz\x7f\x7f"
+                 "al",
+                 "alpha 1", 0},
         KeysCase{"LinuxConsoleF1ToF5", "abc\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E", "abc", 3},
         KeysCase{"RxvtShiftLeftAndRight",
                  "abc\x1b[d\x1b[dX\x1b[c"
@@ -663,8 +669,42 @@ INSTANTIATE_TEST_SUITE_P(
                     "\r\x1b[5Cbanana 2\x1b[K\b\b\b\b"},
         WrittenCase{"TypingAtTheEndOfAScrolledLine", 20, repeated("x", 40) + repeated("y", 1), "y"},
         WrittenCase{"AJumpOfTheView", 20, repeated("x", 14), "\rxxxxxxxxx\x1b[K"},
-        WrittenCase{"AControlByte", 80, {"a", "\x16", "\x01", kLeft}, "\b\b"}),
+        WrittenCase{"AControlByte", 80, {"a", "\x16", "\x01", kLeft}, "\b\b"},
+        // U+FFFF is shown in six columns: End from the start goes to the
+        // end of what is shown.
+        WrittenCase{"EndAfterALastNoncharacter",
+                    80,
+                    {"\xef\xbf\xbf", std::string(20, 'x'), kHome, "\x05"},
+                    "\x1b[26C"}),
     nameOf<WrittenCase>);
+
+// Keys held back after a literal ESC, while the terminal's answer is due,
+// are taken in the same feed: none waits for more input to come.
+TEST(LineEditorTest, KeysHeldAfterALiteralEscAreTakenAtOnce) {
+    LineEditor editor;
+    editor.begin();
+    LineEditor::Event event = LineEditor::Event::none;
+    const std::string_view keys = "\x16\x1bx";
+    EXPECT_EQ(editor.feed(keys, event, true), keys.size());
+    EXPECT_EQ(editor.line(), "\x1bx");
+}
+
+// An ESC after Ctrl-V, held while the terminal's answer is due, is the key
+// once no answer is expected, and what came after it follows.
+TEST(LineEditorTest, AHeldEscIsTheKeyOnceNoAnswerComes) {
+    LineEditor editor;
+    editor.begin();
+    LineEditor::Event event = LineEditor::Event::none;
+    editor.feed("a\x16\x1b[4", event, true);
+    EXPECT_EQ(editor.line(), "a");
+    editor.noAnswerComing();
+    EXPECT_EQ(editor.line(), "a\x1b");
+    ASSERT_TRUE(editor.hasPendingKeys());
+    editor.feed("", event);
+    EXPECT_EQ(editor.line(), "a\x1b[4");
+    editor.noAnswerComing();
+    EXPECT_EQ(editor.line(), "a\x1b[4");
+}
 
 TEST(LineEditorTest, WithoutUtf8HighBytesAreDrawnOneByOne) {
     Typist typist(false);

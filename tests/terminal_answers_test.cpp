@@ -197,6 +197,29 @@ TEST(TwiceAnsweringTerminalTest, CtrlVTakesTheKeyTypedAfterItNotAnAnswer) {
     EXPECT_EQ(session.finish(kPatienceToEnd).exitCode, 0);
 }
 
+// A terminal that never answers: once the question is given up, Ctrl-V and
+// Esc are a key at once, not bytes held for an answer that may yet come.
+TEST(SilentTerminalTest, CtrlVEscShowsAtOnceOnceTheQuestionIsGivenUp) {
+    TerminalSession session(slowTerminal());
+    ASSERT_TRUE(session.waitFor("key? "s + kQuestion, kPatience));
+    const std::string key(70, 'k');
+    ASSERT_TRUE(typed(session, key));
+    // Drawn for the new width, scrolled, only once the question is given up.
+    session.resize(60);
+    ASSERT_TRUE(session.waitForScreen(
+        [](const Screen& screen) { return screen.row(screen.cursorRow()).rfind("key? ", 0) != 0; },
+        kPatience));
+    session.type("\x16\x1b");
+    EXPECT_TRUE(session.waitForScreen(
+        [](const Screen& screen) {
+            const std::string row = screen.row(screen.cursorRow());
+            return row.size() > 2 && row.compare(row.size() - 2, 2, "^[") == 0 &&
+                   screen.cursorColumn() == row.size();
+        },
+        kPatience))
+        << session.screen().dump();
+}
+
 // Where the answer would not come back to the program, it never asks, and
 // still edits; and where the terminal is not its own, it ends.
 struct ElsewhereCase {

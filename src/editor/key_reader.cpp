@@ -99,10 +99,22 @@ void KeyReader::afterLiteralEscape(unsigned char byte, Key& key) {
         return;
     }
     held[collected++] = static_cast<char>(byte);
-    if (progress == CursorReport::Progress::partial) {
-        return;
+    if (progress != CursorReport::Progress::partial) {
+        escapeIsTheKey(key);
     }
-    // The ESC was the person's key after all; what followed it is read again.
+}
+
+bool KeyReader::releaseEscape(Key& key) {
+    key = Key{};
+    if (state != State::literalEscape) {
+        return false;
+    }
+    escapeIsTheKey(key);
+    return true;
+}
+
+// The ESC was the person's key after all; what followed it is read again.
+void KeyReader::escapeIsTheKey(Key& key) {
     heldSize = collected;
     heldAt = 0;
     state = State::plain;

@@ -68,6 +68,11 @@ public:
     void takeNextLiterally() { literalNext = true; }
     bool takesNextLiterally() const { return literalNext; }
 
+    // No answer of the terminal's is expected any more: an ESC after Ctrl-V
+    // held in case it began one is the key, given in key, and what followed
+    // it is held to be read again. False when no ESC was held.
+    bool releaseEscape(Key& key);
+
 private:
     // What the bytes so far have begun: nothing, a key after ESC, a control
     // sequence (ESC [, or ESC O), a function key of the Linux console (ESC [
@@ -101,6 +106,8 @@ private:
     static void plainByte(unsigned char byte, Key& key);
 
     void afterLiteralEscape(unsigned char byte, Key& key);
+
+    void escapeIsTheKey(Key& key);
 
     void afterEscape(unsigned char byte, Key& key);
 

@@ -33,6 +33,15 @@ std::size_t LineEditor::feed(std::string_view input, Event& event, bool reportEx
     return taken;
 }
 
+void LineEditor::noAnswerComing() {
+    Key key;
+    if (keys.releaseEscape(key)) {
+        ++keysTaken;
+        edit.beginKey();
+        handleKey(key);
+    }
+}
+
 std::string_view LineEditor::line() const {
     return search.active() && search.matched() ? history.entries()[search.entry()] : edit.line();
 }

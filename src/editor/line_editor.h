@@ -54,6 +54,10 @@ public:
     // input.
     bool hasPendingKeys() const { return keys.hasHeldBytes(); }
 
+    // The terminal's answer is no longer expected: an ESC after Ctrl-V, held
+    // in case it began one, is taken as the key.
+    void noAnswerComing();
+
     // Whether the next byte is taken as itself: the terminal should then let
     // the signal and flow-control keys through for it.
     bool awaitsLiteralKey() const { return keys.takesNextLiterally(); }

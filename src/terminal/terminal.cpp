@@ -260,6 +260,9 @@ public:
             if (editor.keyCount() != keysBefore) {
                 questions.inputCame();
             }
+            if (!questions.reportExpected()) {
+                editor.noAnswerComing();
+            }
             switch (event) {
                 case LineEditor::Event::entered:
                     // Drawn for the window as it is, its answer awaited or not.
