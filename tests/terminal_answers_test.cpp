@@ -204,6 +204,7 @@ TEST(SilentTerminalTest, CtrlVEscShowsAtOnceOnceTheQuestionIsGivenUp) {
     ASSERT_TRUE(session.waitFor("key? "s + kQuestion, kPatience));
     const std::string key(70, 'k');
     ASSERT_TRUE(typed(session, key));
+    ASSERT_TRUE(rowShows(session, "key? " + key, 75));
     // Drawn for the new width, scrolled, only once the question is given up.
     session.resize(60);
     ASSERT_TRUE(session.waitForScreen(

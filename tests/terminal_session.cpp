@@ -244,6 +244,10 @@ pid_t TerminalSession::program() const {
 }
 
 void TerminalSession::resize(unsigned short columns) {
+    // What the program wrote before is shown before the window changes, as
+    // on a terminal.
+    while (pumpUntil(Clock::now())) {
+    }
     // A window has at least one column; 0 tells the program only that the
     // width is not known.
     display.resize(24, std::max<unsigned short>(columns, 1));
