@@ -1,6 +1,8 @@
 #include "screen.h"
 
+#include <locale.h>
 #include <vterm.h>
+#include <wchar.h>
 
 #include <string>
 
@@ -24,20 +26,57 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
+// The columns a character takes, as the C library's UTF-8 locale has it,
+// whatever the locale of the test.
+int columnsOf(char32_t c) {
+    static const locale_t utf8 = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+    const locale_t before = ::uselocale(utf8);
+    const int columns = ::wcwidth(static_cast<wchar_t>(c));
+    ::uselocale(before);
+    return columns;
+}
+
 }  // namespace
 
 Screen::Screen(std::size_t rows, std::size_t columns)
     : terminal(vterm_new(static_cast<int>(rows), static_cast<int>(columns))),
       screen(vterm_obtain_screen(terminal)),
-      height(rows) {
+      height(rows),
+      width(columns) {
     vterm_set_utf8(terminal, 1);
     vterm_screen_reset(screen, 1);
 }
 
 Screen::~Screen() { vterm_free(terminal); }
 
+// libvterm (0.1.4) crashes on a character wider than a row of one column,
+// which tmux does not show: on such a row this screen leaves it out too, and
+// holds a character cut across writes until it is whole.
 void Screen::feed(std::string_view bytes) {
-    vterm_input_write(terminal, bytes.data(), bytes.size());
+    if (width > 1 && cut.empty()) {
+        vterm_input_write(terminal, bytes.data(), bytes.size());
+        return;
+    }
+    const std::string text = cut + std::string(bytes);
+    cut.clear();
+    std::string shown;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        if (i + length > text.size() && width == 1) {
+            cut = text.substr(i);
+            break;
+        }
+        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length && i + k < text.size(); ++k) {
+            c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        }
+        if (width > 1 || length < 3 || columnsOf(c) != 2) {
+            shown.append(text, i, length);
+        }
+        i += length;
+    }
+    vterm_input_write(terminal, shown.data(), shown.size());
 }
 
 std::string Screen::takeAnswers() {
@@ -52,6 +91,7 @@ std::string Screen::takeAnswers() {
 void Screen::resize(std::size_t rows, std::size_t columns) {
     vterm_set_size(terminal, static_cast<int>(rows), static_cast<int>(columns));
     height = rows;
+    width = columns;
 }
 
 std::string Screen::row(std::size_t row) const {

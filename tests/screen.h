@@ -45,6 +45,10 @@ private:
     VTerm* terminal;
     VTermScreen* screen;
     std::size_t height;
+    std::size_t width;
+    // The start of a character that the last write cut, on a row of one
+    // column.
+    std::string cut;
 };
 
 #endif

@@ -56,6 +56,20 @@ TEST(ScreenTest, ACellErasedReadsAsNothingAndASpaceWrittenAsASpace) {
     EXPECT_EQ(screen.cursorColumn(), 0u);
 }
 
+// As tmux does; libvterm would crash on it. A character cut across writes
+// is taken whole, and the screen goes on as ever once it widens.
+TEST(ScreenTest, ACharacterWiderThanARowOfOneColumnIsNotShown) {
+    Screen screen(3, 1);
+    screen.feed("\xe6\x97");
+    screen.feed("\xa5\r\na\r\n\xf0\x9f\x98\x80\xc3\xa9");
+    EXPECT_EQ(screen.row(0), "");
+    EXPECT_EQ(screen.row(1), "a");
+    EXPECT_EQ(screen.row(2), "\xc3\xa9");
+    screen.resize(3, 4);
+    screen.feed("\r\xe6\x97\xa5");
+    EXPECT_EQ(screen.row(2), "\xe6\x97\xa5");
+}
+
 TEST(ScreenTest, AnswersACursorPositionReportOnce) {
     Screen screen(3, 10);
     screen.feed("\r\nab\x1b[6n");
