@@ -13,7 +13,7 @@ using Next = CursorQuestions::Next;
 // A row as drawn: each ASCII character one cell, each other character two
 // (the tests use CJK only), the cursor in column `cursor`, and what a
 // terminal counts as written on it.
-RowImage rowOf(const std::string& text, std::size_t cursor, std::size_t written = 0) {
+RowImage rowOf(const std::string& text, std::size_t cursor) {
     RowImage row;
     for (std::size_t pos = 0; pos < text.size();) {
         const bool ascii = static_cast<unsigned char>(text[pos]) < 0x80;
@@ -22,7 +22,13 @@ RowImage rowOf(const std::string& text, std::size_t cursor, std::size_t written 
         pos += size;
     }
     row.cursor = cursor;
-    row.wroteTo(std::max(written, row.cells()));
+    row.wroteTo(row.cells());
+    return row;
+}
+
+// The same row, where the terminal counts `written` cells as written.
+RowImage writtenTo(RowImage row, std::size_t written) {
+    row.wroteTo(written);
     return row;
 }
 
@@ -92,11 +98,10 @@ Next clearFrom(std::size_t row) {
     next.redraw = true;
     return next;
 }
-Next wrapCheck(std::size_t row, std::size_t climbs) {
+Next wrapCheck(CursorQuestions::WrapCheck check) {
     Next next;
     next.ask = true;
-    next.wrapCheckRow = row;
-    next.wrapCheckClimbs = climbs;
+    next.wrapCheck = check;
     return next;
 }
 
@@ -124,9 +129,9 @@ std::string describe(const Next& next) {
     said += next.climbBack ? "climb back " : "";
     said += next.clearBelow ? "clear below " : "";
     said += next.redraw ? "redraw " : "";
-    if (next.wrapCheckRow != 0) {
-        said += "wrap check on " + std::to_string(next.wrapCheckRow) + " climbing " +
-                std::to_string(next.wrapCheckClimbs) + " ";
+    if (next.wrapCheck.row != 0) {
+        said += "wrap check on " + std::to_string(next.wrapCheck.row) + " climbing " +
+                std::to_string(next.wrapCheck.climbs) + " ";
     } else if (next.ask) {
         said += "ask ";
     }
@@ -207,13 +212,13 @@ std::vector<Step> operator+(std::vector<Step> steps, const std::vector<Step>& mo
 // that once a run tells what a backspace does at the row's start, on a
 // terminal whose backspace stays there.
 std::vector<Step> firstLineOn(std::size_t row) {
-    return {lineStarts(true), answered(row, 6, wrapCheck(row, 1)), answered(row, 1)};
+    return {lineStarts(true), answered(row, 6, wrapCheck({row, 1})), answered(row, 1)};
 }
 
 // The same, but the break check unanswered until 200 ms: what a backspace
 // does is not known.
 std::vector<Step> firstLineUntestedOn(std::size_t row) {
-    return {lineStarts(true), answered(row, 6, wrapCheck(row, 1)), at(200)};
+    return {lineStarts(true), answered(row, 6, wrapCheck({row, 1})), at(200)};
 }
 
 // Then, as the break check found, a resize takes the cursor back over what
@@ -247,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
         // nothing, and no climb is asked for: a cut is taken as one.
         QuestionsCase{"ABackspaceThatClimbsOverALineEndIsNotAskedToClimb",
                       true,
-                      {lineStarts(true), answered(5, 6, wrapCheck(5, 1)), answered(4, 80),
+                      {lineStarts(true), answered(5, 6, wrapCheck({5, 1})), answered(4, 80),
                        drawnAt(79), resizedTo(40, ask()), answered(5, 40, clearFrom(5))},
                       false,
                       true,
@@ -258,14 +263,14 @@ INSTANTIATE_TEST_SUITE_P(
         // second answers are then waited for whatever is typed meanwhile.
         QuestionsCase{"ATerminalThatAnswersTwice",
                       true,
-                      {lineStarts(true), answered(5, 6, wrapCheck(5, 1)), answered(5, 6),
+                      {lineStarts(true), answered(5, 6, wrapCheck({5, 1})), answered(5, 6),
                        answered(5, 1), keyCame(), drawnAt(50), resizedTo(40, climbedBack())},
                       false,
                       true,
                       true},
         QuestionsCase{"ATerminalThatAnswersTwiceSendsItsSecond",
                       true,
-                      {lineStarts(true), answered(5, 6, wrapCheck(5, 1)), answered(5, 6),
+                      {lineStarts(true), answered(5, 6, wrapCheck({5, 1})), answered(5, 6),
                        answered(5, 1), keyCame(), answered(5, 1)},
                       false,
                       false,
@@ -328,7 +333,7 @@ INSTANTIATE_TEST_SUITE_P(
         // column 39 of the same row.
         QuestionsCase{"AReflowClearsFromTheDrawingsFirstRow", true,
                       firstLineUntestedOn(5) + std::vector<Step>{drawnAt(50), resizedTo(40, ask()),
-                                                                 answered(6, 11, wrapCheck(6, 1)),
+                                                                 answered(6, 11, wrapCheck({6, 1})),
                                                                  answered(5, 40, clearFrom(5))},
                       false, true, true},
         QuestionsCase{"ACutClearsFromTheCursorsRow", true,
@@ -348,7 +353,7 @@ INSTANTIATE_TEST_SUITE_P(
         QuestionsCase{"AFakedRowAtTheLinesStartIsNotBelieved",
                       true,
                       {lineStarts(true), answered(99999, 6), drawnAt(79), resizedTo(40, ask()),
-                       answered(6, 40, wrapCheck(6, 1)), answered(5, 40, clearFrom(5))},
+                       answered(6, 40, wrapCheck({6, 1})), answered(5, 40, clearFrom(5))},
                       false,
                       true,
                       true},
@@ -372,13 +377,13 @@ INSTANTIATE_TEST_SUITE_P(
         QuestionsCase{"AResizeWaitsForTheRowsAnswerAndAsksItsOwn",
                       true,
                       {lineStarts(true), drawnAt(50), resizedTo(40, none), answered(5, 11, ask()),
-                       answered(6, 11, wrapCheck(6, 1)), answered(5, 40, clearFrom(5))},
+                       answered(6, 11, wrapCheck({6, 1})), answered(5, 40, clearFrom(5))},
                       false,
                       true,
                       true},
         QuestionsCase{"AResizeAsksItsOwnOnceTheBreakChecksDeadlinePasses",
                       true,
-                      {lineStarts(true), answered(5, 6, wrapCheck(5, 1)), drawnAt(50),
+                      {lineStarts(true), answered(5, 6, wrapCheck({5, 1})), drawnAt(50),
                        resizedTo(40, none), at(200, ask())},
                       true,
                       true,
@@ -387,7 +392,7 @@ INSTANTIATE_TEST_SUITE_P(
                       firstLineUntestedOn(5) +
                           std::vector<Step>{drawnAt(50), resizedTo(60, ask()), resizedTo(50, none),
                                             resizedTo(40, none), answered(5, 51, ask()),
-                                            answered(6, 11, wrapCheck(6, 1)),
+                                            answered(6, 11, wrapCheck({6, 1})),
                                             answered(5, 40, clearFrom(5))},
                       false, true, true},
         QuestionsCase{
@@ -397,7 +402,7 @@ INSTANTIATE_TEST_SUITE_P(
             false, true, true},
         QuestionsCase{"AWrapCheckUnansweredTakesTheSafeReading", true,
                       firstLineUntestedOn(5) + std::vector<Step>{drawnAt(50), resizedTo(40, ask()),
-                                                                 answered(6, 11, wrapCheck(6, 1)),
+                                                                 answered(6, 11, wrapCheck({6, 1})),
                                                                  at(400, clearFrom(6))},
                       false, true, true},
         QuestionsCase{"TheSameWidthAsksNothing", true,
@@ -473,7 +478,7 @@ TEST_P(NarrowingTest, ClearsTheOldDrawingAndNothingAbove) {
     questions.lineBegins();
     ASSERT_TRUE(questions.askForTheRow(true, 0));
     const Next check = questions.answer(testCase.startRow, 1, testCase.row, true, 0);
-    ASSERT_EQ(describe(check), describe(wrapCheck(testCase.startRow, 1)));
+    ASSERT_EQ(describe(check), describe(wrapCheck({testCase.startRow, 1})));
     long long now = 0;
     switch (testCase.breaks) {
         case Breaks::climb:
@@ -488,7 +493,7 @@ TEST_P(NarrowingTest, ClearsTheOldDrawingAndNothingAbove) {
     ASSERT_EQ(describe(questions.resized({testCase.width, 24}, true, now)), describe(ask()));
     Next next = questions.answer(testCase.row1, testCase.column1, testCase.row, true, now);
     if (testCase.row2 != 0) {
-        ASSERT_EQ(describe(next), describe(wrapCheck(testCase.row1, testCase.climbs)));
+        ASSERT_EQ(describe(next), describe(wrapCheck({testCase.row1, testCase.climbs})));
         EXPECT_TRUE(questions.awaitingResize());
         next = questions.answer(testCase.row2, testCase.column2, testCase.row, true, now);
     }
@@ -513,7 +518,7 @@ std::string wide(std::size_t count) {
 }
 const RowImage kWide = rowOf("key? " + wide(20), 45);
 const RowImage kWideAtHome = rowOf("key? \xef\xbd\x97\xe4\xb8\xad", 5);
-const RowImage kShorter = rowOf("key? typin", 10, 39);
+const RowImage kShorter = writtenTo(rowOf("key? typin", 10), 39);
 
 constexpr Breaks kUntested = Breaks::untested;
 constexpr Breaks kClimb = Breaks::climb;

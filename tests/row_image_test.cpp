@@ -9,7 +9,7 @@ namespace {
 
 // A row of `text`, each ASCII character one cell and each other character
 // two, written as far as `written`, the cursor in column `cursor`.
-RowImage rowOf(const std::string& text, std::size_t cursor, std::size_t written = 0) {
+RowImage rowOf(const std::string& text, std::size_t cursor) {
     RowImage row;
     for (std::size_t pos = 0; pos < text.size();) {
         const bool ascii = static_cast<unsigned char>(text[pos]) < 0x80;
@@ -18,7 +18,13 @@ RowImage rowOf(const std::string& text, std::size_t cursor, std::size_t written 
         pos += size;
     }
     row.cursor = cursor;
-    row.wroteTo(std::max(written, row.cells()));
+    row.wroteTo(row.cells());
+    return row;
+}
+
+// The same row, where the terminal counts `written` cells as written.
+RowImage writtenTo(RowImage row, std::size_t written) {
+    row.wroteTo(written);
     return row;
 }
 
@@ -58,18 +64,18 @@ std::string wide(std::size_t count) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, LandingTest,
-    testing::Values(LandingCase{"AtTheEndWaitingToWrap", rowOf(kTyped, 39), 13, 2, 13},
-                    LandingCase{"AtTheEnd", rowOf(kTyped, 39), 10, 3, 9},
-                    LandingCase{"AtTheEndInTheLastColumn", rowOf(kTyped, 39), 20, 1, 19},
-                    LandingCase{"AtTheEndOfOneColumn", rowOf(kTyped, 39), 1, 38, 1},
-                    LandingCase{"InsideOnARowsStart", rowOf(kTyped, 20), 10, 2, 0},
-                    LandingCase{"StillFits", rowOf(kTyped, 39), 40, 0, 39},
-                    LandingCase{"WideCharactersWrapWhole", rowOf("key? " + wide(20), 45), 10, 4, 6},
-                    LandingCase{"OnAWideCharacterWrappedWhole",
-                                rowOf("key? \xef\xbd\x97" + kWide, 5), 2, 3, 0},
-                    LandingCase{"AnErasedTailCounts", rowOf("key? typin", 10, 39), 5, 2, 0},
-                    LandingCase{"WrittenBlanksCount", rowOf("key? typin", 10, 21), 5, 2, 0},
-                    LandingCase{"AtTheEndOfAllWritten", rowOf("key? typin", 10), 5, 1, 5}),
+    testing::Values(
+        LandingCase{"AtTheEndWaitingToWrap", rowOf(kTyped, 39), 13, 2, 13},
+        LandingCase{"AtTheEnd", rowOf(kTyped, 39), 10, 3, 9},
+        LandingCase{"AtTheEndInTheLastColumn", rowOf(kTyped, 39), 20, 1, 19},
+        LandingCase{"AtTheEndOfOneColumn", rowOf(kTyped, 39), 1, 38, 1},
+        LandingCase{"InsideOnARowsStart", rowOf(kTyped, 20), 10, 2, 0},
+        LandingCase{"StillFits", rowOf(kTyped, 39), 40, 0, 39},
+        LandingCase{"WideCharactersWrapWhole", rowOf("key? " + wide(20), 45), 10, 4, 6},
+        LandingCase{"OnAWideCharacterWrappedWhole", rowOf("key? \xef\xbd\x97" + kWide, 5), 2, 3, 0},
+        LandingCase{"AnErasedTailCounts", writtenTo(rowOf("key? typin", 10), 39), 5, 2, 0},
+        LandingCase{"WrittenBlanksCount", writtenTo(rowOf("key? typin", 10), 21), 5, 2, 0},
+        LandingCase{"AtTheEndOfAllWritten", rowOf("key? typin", 10), 5, 1, 5}),
     [](const testing::TestParamInfo<LandingCase>& info) { return info.param.name; });
 
 }  // namespace

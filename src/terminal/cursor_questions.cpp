@@ -70,7 +70,7 @@ CursorQuestions::Next CursorQuestions::answer(std::size_t row, std::size_t colum
         case Asked::row:
             return finishRow(row, column, first, foreground, now);
         case Asked::breakCheck:
-            hardBreaks = row == checkedRow ? HardBreaks::stay : HardBreaks::climb;
+            hardBreaks = row == checked.row ? HardBreaks::stay : HardBreaks::climb;
             return {};
         case Asked::resize:
             return finishResize(row, column, drawn, foreground, now);
@@ -170,7 +170,7 @@ CursorQuestions::Next CursorQuestions::ended(Asked was, bool foreground, long lo
         return {};
     }
     if (was == Asked::wrapCheck) {
-        return clearedFrom(checkedRow);
+        return clearedFrom(checked.row);
     }
     if (was == Asked::resize) {
         takeNewWindow();
@@ -224,7 +224,7 @@ CursorQuestions::Next CursorQuestions::finishResize(std::size_t row, std::size_t
         return clearedFrom(row > landing.rowsAbove ? row - landing.rowsAbove : 1);
     }
     if (reflowed && landing.rowsAbove > 0 && row > 1 && mayAsk(foreground)) {
-        return wrapCheck(row, std::min(landing.rowsAbove, row - 1), Asked::wrapCheck, now);
+        return askWrapCheck({row, std::min(landing.rowsAbove, row - 1)}, Asked::wrapCheck, now);
     }
     return clearedFrom(row);
 }
@@ -237,20 +237,17 @@ CursorQuestions::Next CursorQuestions::finishRow(std::size_t row, std::size_t co
     const bool fits = row >= 1 && row <= height && column >= 1 && column <= width;
     drawingRow = fits ? row : 0;
     if (first && fits && row > 1 && mayAsk(foreground)) {
-        return wrapCheck(row, 1, Asked::breakCheck, now);
+        return askWrapCheck({row, 1}, Asked::breakCheck, now);
     }
     return {};
 }
 
-CursorQuestions::Next CursorQuestions::wrapCheck(std::size_t row, std::size_t climbing, Asked what,
-                                                 long long now) {
-    checkedRow = row;
-    climbs = climbing;
+CursorQuestions::Next CursorQuestions::askWrapCheck(WrapCheck check, Asked what, long long now) {
+    checked = check;
     setAsked(what, now);
     Next next;
     next.ask = true;
-    next.wrapCheckRow = row;
-    next.wrapCheckClimbs = climbing;
+    next.wrapCheck = check;
     return next;
 }
 
@@ -263,8 +260,8 @@ CursorQuestions::Next CursorQuestions::finishWrapCheck(std::size_t row) { return
 bool CursorQuestions::answersTheCheck(std::size_t row, std::size_t column) const {
     const std::size_t end = std::max<std::size_t>(width, 1);
     const bool atAnEnd = column == 1 || column == end;
-    const bool startOfTheRow = row == checkedRow && column == 1;
-    return atAnEnd && row <= checkedRow && checkedRow - row <= climbs &&
+    const bool startOfTheRow = row == checked.row && column == 1;
+    return atAnEnd && row <= checked.row && checked.row - row <= checked.climbs &&
            (asked == Asked::wrapCheck || startOfTheRow || column == end);
 }
 

@@ -24,6 +24,12 @@ public:
     static constexpr long long patience = 200;
 
     // What the terminal must do next, in this order.
+    // The row a wrap check starts from, and how many rows it climbs.
+    struct WrapCheck {
+        std::size_t row = 0;
+        std::size_t climbs = 0;
+    };
+
     struct Next {
         // Clear from this row (1-based) to the end of the screen, and put the
         // cursor at its start; 0: nothing to clear.
@@ -40,12 +46,11 @@ public:
         // Send the question now.
         bool ask = false;
         // Ask it after this many carriage returns, each with a backspace,
-        // then put the cursor back at the start of wrapCheckRow: a terminal
-        // that reflowed the row takes each backspace onto the row above, as
-        // long as its reflow continued that row into the next, and one that
-        // cut it goes nowhere.
-        std::size_t wrapCheckRow = 0;
-        std::size_t wrapCheckClimbs = 0;
+        // then put the cursor back at the start of the check's row: a
+        // terminal that reflowed the row takes each backspace onto the row
+        // above, as long as its reflow continued that row into the next, and
+        // one that cut it goes nowhere. No check when its row is 0.
+        WrapCheck wrapCheck;
     };
 
     // A window's size, in columns and rows.
@@ -170,8 +175,7 @@ private:
     std::size_t drawingRow = 0;
     // For the wrap check: the row the resize's answer found the cursor on,
     // and the rows above it that a reflow may have filled.
-    std::size_t checkedRow = 0;
-    std::size_t climbs = 0;
+    WrapCheck checked;
     HardBreaks hardBreaks = HardBreaks::untested;
     // The break check follows the run's first answer, and only that, which
     // no earlier question's late answer can be taken for: it puts the cursor
@@ -195,7 +199,7 @@ private:
     bool answersTheCheck(std::size_t row, std::size_t column) const;
     void strayCame();
     Next finishWrapCheck(std::size_t row);
-    Next wrapCheck(std::size_t row, std::size_t climbing, Asked what, long long now);
+    Next askWrapCheck(WrapCheck check, Asked what, long long now);
     Next clearedFrom(std::size_t row);
     Next notBelieved();
 };

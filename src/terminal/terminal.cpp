@@ -85,14 +85,14 @@ class Terminal {
         if (next.redraw) {
             editor.forgetRow();
         }
-        if (next.wrapCheckRow != 0) {
+        if (next.wrapCheck.row != 0) {
             std::string check;
-            for (std::size_t climb = 0; climb < next.wrapCheckClimbs; ++climb) {
+            for (std::size_t climb = 0; climb < next.wrapCheck.climbs; ++climb) {
                 check += ecma48::carriageReturn;
                 check += ecma48::backspace;
             }
             check += ecma48::askWhereTheCursorIs;
-            check += ecma48::cursorToRow(next.wrapCheckRow);
+            check += ecma48::cursorToRow(next.wrapCheck.row);
             standardOutput.writeAsIs(check);
             editor.cursorAtRowStart();
         } else if (next.ask) {
