@@ -1,8 +1,8 @@
 // The CPU time each key costs symtab's line editor at a terminal, on lines
 // of 1 KiB to 4 MiB with the cursor in the middle, and the CPU time of a
-// 16 MiB paste at the end of a line and in front of one of 4 MiB; then the
-// time a byte of Ctrl-R's search takes, in-process, over a history of long
-// lines with a query that never matches.
+// 16 MiB paste at the end of a line, in front of one of 4 MiB and between a
+// bracketed paste's marks; then the time a byte of Ctrl-R's search takes,
+// in-process, over a history of long lines with a query that never matches.
 //
 //   key_costs SYMTAB
 
@@ -148,15 +148,20 @@ int main(int argc, char** argv) {
         std::printf("\n");
     }
 
+    // Pasted as typed keys, and as a terminal in bracketed-paste mode
+    // sends it, between its two marks.
     const std::string paste = words(16 * MiB);
     Session atTheEnd(symtab);
     const double end = atTheEnd.cost({paste});
     Session inFront(symtab);
     inFront.prepare(words(4 * MiB) + "\x01");
     const double front = inFront.cost({paste});
+    Session bracketed(symtab);
+    const double marked = bracketed.cost({"\x1b[200~" + paste + "\x1b[201~"});
     std::printf(
-        "\n16 MiB pasted: at the end of an empty line %.2f s of CPU, in front of 4 MiB %.2f s\n",
-        end / 1e6, front / 1e6);
+        "\n16 MiB pasted: at the end of an empty line %.2f s of CPU, in front of 4 MiB %.2f s, "
+        "bracketed %.2f s\n",
+        end / 1e6, front / 1e6, marked / 1e6);
 
     // Ctrl-R over 16 lines of 4 MiB with a query that never matches: the
     // search's time a byte searched.
@@ -189,6 +194,11 @@ int main(int argc, char** argv) {
                         keys[i].name, longest[i] / shortest[i]);
             met = false;
         }
+    }
+    if (marked > 2 * end) {
+        std::printf("target missed: the bracketed paste costs %.1f times the paste as keys\n",
+                    marked / end);
+        met = false;
     }
     if (front > 2 * end) {
         std::printf("target missed: the paste in front costs %.1f times the paste at the end\n",

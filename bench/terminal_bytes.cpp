@@ -9,7 +9,11 @@
 // the long line, inputrc-scrolling (horizontal-scroll-mode on as well,
 // which scrolls a long line sideways as symtab does).
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -63,6 +67,8 @@ struct Row {
     std::vector<std::string> before;  // typed first, not counted
     std::vector<std::string> keys;    // counted
     bool scrolling;                   // readline with horizontal-scroll-mode on
+    // What readline is given first where it differs from symtab's.
+    std::vector<std::string> readlineBefore = {};
 };
 
 }  // namespace
@@ -76,6 +82,14 @@ int main(int argc, char** argv) {
     const std::vector<std::string> symtab = {argv[1]};
     const std::vector<std::string> bash = {"/bin/bash", "--norc", "--noprofile", "-i"};
     const std::vector<std::string> history = {"aa 1\r", "bb 2\r", "cc 3\r"};
+    // Tab completes a name that the table holds alone; readline, a file's
+    // name in an argument's place, in a folder that holds that one file.
+    const std::string name = "completed_name";
+    char folder[] = "/tmp/terminal_bytes.XXXXXX";
+    if (mkdtemp(folder) == nullptr || !std::ofstream(std::string(folder) + "/" + name)) {
+        std::perror("terminal_bytes: a folder with one file");
+        return 1;
+    }
     const Row rows[] = {
         {"typing 70 letters at the end", {}, letters(70), false},
         {"Left, ten times", letters(20), times(10, "\x1b[D"), false},
@@ -86,6 +100,11 @@ int main(int argc, char** argv) {
         {"Up through three lines of history", history, times(3, "\x1b[A"), false},
         {"Ctrl-R and a three-letter query", history + letters(0), {"\x12", "b", "b", " "}, false},
         {"typing 200 letters at the end, scrolled", {}, letters(200), true},
+        {"Tab completing a unique name",
+         {name + " 1\r", "comp"},
+         {"\t"},
+         false,
+         {"cd " + std::string(folder) + "\r", "ls comp"}},
     };
     std::printf("| keys, 80 columns | symtab, bytes a key | bash's readline, bytes a key |\n");
     std::printf("|---|---|---|\n");
@@ -95,11 +114,14 @@ int main(int argc, char** argv) {
         int which = 0;
         for (const std::vector<std::string>* command : {&symtab, &bash}) {
             Program program(*command, inputrc);
-            program.type(row.before);
+            program.type(command == &bash && !row.readlineBefore.empty() ? row.readlineBefore
+                                                                         : row.before);
             perKey[which++] =
                 static_cast<double>(program.type(row.keys)) / static_cast<double>(row.keys.size());
         }
         std::printf("| %s | %.1f | %.1f |\n", row.name, perKey[0], perKey[1]);
     }
+    unlink((std::string(folder) + "/" + name).c_str());
+    rmdir(folder);
     return 0;
 }

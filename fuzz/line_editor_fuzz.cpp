@@ -279,7 +279,7 @@ private:
     std::size_t character(std::string_view bytes, std::size_t pos) {
         const Written written = writtenAt(bytes, pos, bytes);
         const std::size_t length = written.size;
-        const std::string_view text = bytes.substr(pos, length);
+        const std::string_view piece = bytes.substr(pos, length);
         if (written.columns == 0) {
             // Joined to the character just written.
             if (cells.size() < column) {
@@ -292,9 +292,9 @@ private:
             // With nothing before it, the terminal draws it alone, as the
             // whole drawing does too; it counts for what the row shows.
             if (base > 0) {
-                cells[base - 1].append(text);
+                cells[base - 1].append(piece);
             } else {
-                leading.append(text);
+                leading.append(piece);
             }
             return pos + length;
         }
@@ -310,7 +310,7 @@ private:
         // is overwritten from its first is overwritten whole.
         halve(column);
         halve(end);
-        cells[column] = std::string(text);
+        cells[column] = std::string(piece);
         for (std::size_t i = column + 1; i < end; ++i) {
             cells[i] = kSecondHalf;
         }
@@ -319,12 +319,106 @@ private:
     }
 };
 
+// What a drawing writes while a Tab's listing is under way, with the line's
+// drawing before it and anew after it: text the terminal prints, rows ended
+// by a carriage return and a line feed, the erase of a pause's row, and the
+// moves of the row's drawing; never into a row's last column. From the
+// column the cursor stands in; returns the column it leaves the cursor in.
+std::size_t checkListing(std::size_t column, std::string_view bytes, std::size_t width) {
+    const std::size_t columns = RowDrawing::columnsOf(width);
+    const std::size_t most = std::max<std::size_t>(columns - 1, 1);
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const char c = bytes[pos];
+        if (c == '\r') {
+            column = 0;
+            ++pos;
+        } else if (c == '\b') {
+            column -= column > 0 ? 1 : 0;
+            ++pos;
+        } else if (c == '\n') {
+            if (pos == 0 || bytes[pos - 1] != '\r') {
+                fail("a line feed without a carriage return", bytes);
+            }
+            ++pos;
+        } else if (c == '\x1b') {
+            std::size_t at = pos + 2;
+            std::size_t count = 0;
+            if (bytes.substr(pos, 2) != "\x1b[") {
+                fail("an escape that is not a CSI", bytes);
+            }
+            for (; at < bytes.size() && bytes[at] >= '0' && bytes[at] <= '9'; ++at) {
+                count = std::min<std::size_t>(
+                    count * 10 + static_cast<std::size_t>(bytes[at] - '0'), 1 << 20);
+            }
+            if (at == bytes.size()) {
+                fail("an unfinished CSI", bytes);
+            }
+            if (bytes[at] == 'C') {
+                column += count;
+            } else if (bytes[at] == 'D' && count <= column) {
+                column -= count;
+            } else if (bytes[at] != 'K') {
+                fail("a CSI a listing may not write", bytes);
+            }
+            pos = at + 1;
+        } else {
+            const Written written = writtenAt(bytes, pos, bytes);
+            column += written.columns;
+            pos += written.size;
+        }
+        if (column > most) {
+            fail("a listing into a row's last column", bytes);
+        }
+    }
+    return column;
+}
+
+// The keys a Tab completes from: a few that share prefixes, with controls,
+// bytes that are not UTF-8, marks and wide characters; or so many that the
+// listing asks first.
+void fewKeys(std::string_view prefix, const KeyVisitor& each) {
+    static const char* const keys[] = {"alpha",
+                                       "alps",
+                                       "al\x01\x7f",
+                                       "\xff\xfe",
+                                       "e\xcc\x81x",
+                                       "e\xcc\x81y",
+                                       "\xe6\x97\xa5\xe6\x9c\xac",
+                                       "\xe6\x97\xa5\x61",
+                                       "e\xcc\x81",
+                                       "a\xe2\x80\xae"};
+    for (const std::string_view key : keys) {
+        if (key.substr(0, prefix.size()) == prefix) {
+            each(key);
+        }
+    }
+}
+
+void manyKeys(std::string_view prefix, const KeyVisitor& each) {
+    // Held, as a table holds its keys, while the listing shows them.
+    static const std::vector<std::string> keys = [] {
+        std::vector<std::string> made;
+        made.reserve(150);
+        for (int i = 0; i < 150; ++i) {
+            made.push_back("k" + std::to_string(i * 37 % 1000) + (i % 7 == 0 ? "\t" : ""));
+        }
+        return made;
+    }();
+    for (const std::string& key : keys) {
+        if (std::string_view(key).substr(0, prefix.size()) == prefix) {
+            each(key);
+        }
+    }
+}
+
 }  // namespace
 
 // The first four bytes are two window widths, taken in turn as the window is
 // resized between keys, the fifth says whether the line is read as UTF-8
-// (bit 0) and whether cursor reports are due (bit 1), the rest are keys,
-// drawn after every few. libFuzzer calls the target by this name.
+// (bit 0), whether cursor reports are due (bit 1), which keys Tab completes
+// from (bit 2), whether the line's first word stands in a key's place (bit
+// 3) and the window's height (the top four bits); the rest are keys, drawn
+// after every few. libFuzzer calls the target by this name.
 // NOLINTNEXTLINE(readability-identifier-naming)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::setlocale(LC_CTYPE, "C.UTF-8");
@@ -334,13 +428,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t widths[2] = {static_cast<std::size_t>(data[0]) << 8 | data[1],
                                    static_cast<std::size_t>(data[2]) << 8 | data[3]};
     const bool utf8 = (data[4] & 1) != 0;
+    const KeysStartingWith keySource = (data[4] & 4) != 0 ? manyKeys : fewKeys;
+    const LinePurpose purpose{(data[4] & 8) != 0, &keySource};
+    const std::size_t height = data[4] >> 4;
     LineEditor editor(utf8);
-    editor.begin();
+    editor.begin(purpose);
     std::string_view keys(reinterpret_cast<const char*>(data) + 5, size - 5);
     const std::string lead = "key? value ? ";
     // The row the bytes written so far leave, drawn for rowWidth.
     RowModel row(0);
     std::size_t rowWidth = 0;
+    // Where a listing left the cursor, for the listing's next write.
+    std::size_t listingColumn = 0;
     for (std::size_t round = 0; !keys.empty(); ++round) {
         // Pieces of 1 to 8 keys, as reads from a terminal come.
         const std::string_view piece =
@@ -356,18 +455,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         keys.remove_prefix(taken);
         const std::size_t width = widths[round % 2];
         for (const std::size_t leadSize : {lead.size(), keys.size() % 14}) {
-            const Drawing drawing = editor.draw(std::string_view(lead).substr(0, leadSize), width);
+            const std::string_view shownLead = std::string_view(lead).substr(0, leadSize);
+            const Drawing drawing = editor.draw(shownLead, width, height);
+            const bool listed = drawing.rowLeft || drawing.rowBegins || editor.showsListing();
             // A new width: the row's cells are not known (the terminal
-            // would have been resized), and the drawing is whole.
-            if (RowDrawing::columnsOf(width) != rowWidth) {
+            // would have been resized), and the drawing is whole. So is the
+            // line's drawing on a row below a listing.
+            // A listing's first write starts where the row left the cursor.
+            const std::size_t start = drawing.rowLeft ? row.cursor() : listingColumn;
+            if (RowDrawing::columnsOf(width) != rowWidth || listed) {
                 row = RowModel(width);
                 rowWidth = RowDrawing::columnsOf(width);
             }
-            row.feed(drawing.bytes);
+            if (listed) {
+                listingColumn = checkListing(start, drawing.bytes, width);
+            } else {
+                row.feed(drawing.bytes);
+            }
             // The same state drawn whole, as after a resize or Ctrl-L.
             editor.forgetRow();
-            const std::string drawn =
-                editor.draw(std::string_view(lead).substr(0, leadSize), width).bytes;
+            const Drawing again = editor.draw(shownLead, width, height);
+            if (editor.showsListing()) {
+                // Its question asked again: no line on the row to check.
+                listingColumn = checkListing(listingColumn, again.bytes, width);
+                continue;
+            }
+            const std::string drawn = again.bytes;
+            if (listed) {
+                row.feed(drawn);
+            }
             RowModel whole(width);
             whole.feed(drawn);
             if (!(row == whole)) {
@@ -393,7 +509,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         if (event == LineEditor::Event::entered || event == LineEditor::Event::endOfInput) {
             editor.releaseLine();
-            editor.begin();
+            editor.begin(purpose);
         }
     }
     return 0;

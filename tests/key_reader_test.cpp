@@ -11,7 +11,7 @@ using namespace std::string_literals;
 namespace {
 
 // The keys as a short text: t:abc, c:01, c:alt-62, k:ctrl-right, l:03,
-// r:12;40.
+// r:12;40, and pasted bytes, P: for a paste's first piece and p: after.
 std::string describe(const Key& key) {
     static const char* const names[] = {"",    "up",     "down",   "right",  "left",     "home",
                                         "end", "insert", "delete", "pageup", "pagedown", "other"};
@@ -35,6 +35,8 @@ std::string describe(const Key& key) {
             return "l:"s + hex;
         case Key::Kind::cursorReport:
             return "r:" + std::to_string(key.row) + ";" + std::to_string(key.column);
+        case Key::Kind::paste:
+            return (key.pasteStarts ? "P:" : "p:") + std::string(key.text);
     }
     return "?";
 }
@@ -84,10 +86,15 @@ TEST_P(KeyReaderTest, CutsBytesIntoKeys) {
     const ReaderCase& testCase = GetParam();
     for (const std::size_t piece : {testCase.bytes.size(), std::size_t{1}}) {
         KeyReader reader;
-        // Text may come in pieces; joined, it is the same.
+        // Text may come in pieces, and so may a paste after its first;
+        // joined, they are the same.
         std::vector<std::string> keys;
         for (const std::string& key : keysOf(reader, testCase.bytes, piece, testCase.reportDue)) {
-            if (key.rfind("t:", 0) == 0 && !keys.empty() && keys.back().rfind("t:", 0) == 0) {
+            const bool goesOn =
+                !keys.empty() && ((key.rfind("t:", 0) == 0 && keys.back().rfind("t:", 0) == 0) ||
+                                  (key.rfind("p:", 0) == 0 && (keys.back().rfind("p:", 0) == 0 ||
+                                                               keys.back().rfind("P:", 0) == 0)));
+            if (goesOn) {
                 keys.back() += key.substr(2);
             } else {
                 keys.push_back(key);
@@ -192,6 +199,17 @@ INSTANTIATE_TEST_SUITE_P(
                    1,
                    {"c:16", "l:1b", "t:[1;2D", "c:01"}},
         ReaderCase{"ALiteralEscThenTheReport", "\x16\x1b\x1b[4;6R", 1, {"c:16", "l:1b", "r:4;6"}},
+        // A paste is text, whatever it holds, up to its end's marker, however
+        // the reads cut it; then keys again.
+        ReaderCase{"APasteIsText",
+                   "a\x1b[200~b\tc\r\n\x1b[A\x03\x1b[201~\x01",
+                   0,
+                   {"t:a", "P:b\tc\r\n\x1b[A\x03", "c:01"}},
+        ReaderCase{
+            "APasteOfAMarkersStart", "\x1b[200~\x1b[201\x1b[201~x", 0, {"P:\x1b[201", "t:x"}},
+        ReaderCase{"TwoPastes", "\x1b[200~a\x1b[201~\x1b[200~b\x1b[201~", 0, {"P:a", "P:b"}},
+        ReaderCase{"AnEmptyPaste", "\x1b[200~\x1b[201~x", 0, {"t:x"}},
+        ReaderCase{"APasteWhoseEndNeverComes", "\x1b[200~ab\x1b[20", 0, {"P:ab"}},
         ReaderCase{"ALiteralEscAndTheLongestReportThatIsNone",
                    "\x16\x1b[12345;123456",
                    1,

@@ -24,14 +24,14 @@ struct Keys {
 
 TEST(LineEditTest, AYankThatWouldPassTheLimitIsRefusedAndTheLineStays) {
     Keys keys;
-    keys.type(std::string(LineEdit::yankLimit / 2 + 1, 'a'));
+    keys.type(std::string(LineEdit::lineLimit / 2 + 1, 'a'));
     keys.press([](LineEdit& e) { e.killToStart(); });
     bool yanked = false;
     keys.press([&yanked](LineEdit& e) { yanked = e.yank(); });
     EXPECT_TRUE(yanked);
     keys.press([&yanked](LineEdit& e) { yanked = e.yank(); });
     EXPECT_FALSE(yanked);
-    EXPECT_EQ(keys.edit.line().size(), LineEdit::yankLimit / 2 + 1);
+    EXPECT_EQ(keys.edit.line().size(), LineEdit::lineLimit / 2 + 1);
 }
 
 // A few keys repeated cannot make the line, the kill buffer or the undo
@@ -44,7 +44,7 @@ TEST(LineEditTest, RepeatedKillsAndYanksStayBounded) {
         keys.press([](LineEdit& e) { e.yank(); });
         keys.press([](LineEdit& e) { e.yank(); });
     }
-    EXPECT_LE(keys.edit.line().size(), LineEdit::yankLimit);
+    EXPECT_LE(keys.edit.line().size(), LineEdit::lineLimit);
     // The kill buffer, yanked into an empty line, fits within the limit.
     keys.edit.reset();
     bool yanked = false;
@@ -117,7 +117,7 @@ TEST(LineEditTest, UndoTakesBackARunOfTypingOverTheMarkItSteppedPast) {
 
 TEST(LineEditTest, APasteOfAnySizeIsKeptWholeAsOneChange) {
     Keys keys;
-    const std::string pasted(LineEdit::yankLimit + 1, 'p');
+    const std::string pasted(LineEdit::lineLimit + 1, 'p');
     keys.type(pasted.substr(0, 4096));
     keys.type(pasted.substr(4096));
     EXPECT_EQ(keys.edit.line(), pasted);

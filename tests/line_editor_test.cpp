@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeysCase{"CtrlVInsertsEsc", "\x16\x1b[D", "\x1b[D", 3},
         KeysCase{"CtrlVInsertsDel", "\x16\x7f", "\x7f", 1},
         KeysCase{"CtrlVInsertsNul", "a\x16\0b"s, "a\0b"s, 3},
-        KeysCase{"TabIsText", "a\tb", "a\tb", 3},
+        KeysCase{"CtrlVTabIsText", "a\x16\tb", "a\tb", 3},
         KeysCase{"ControlKeysWithoutAUseDoNothing", "a\x07\x0f\x1c\0b"s, "ab", 2},
         KeysCase{"AltWithAnotherKeyDoesNothing", "a\x1bzb", "ab", 2},
         KeysCase{"EscThenAControlKeyIsThatKey", "ab\x1b\x01X", "Xab", 1},
@@ -520,7 +520,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "key? " + std::string(14, 'a'), 5},
         DrawCase{"WidestWindow", "", "ab", 65535, "ab", 2},
         DrawCase{"ControlBytesInCaretNotation", "", "a\x16\x01\x16\x1b\x16\x7f", 80, "a^A^[^?", 7},
-        DrawCase{"NulAndTab", "", "\x16\0\t"s, 80, "^@^I", 4},
+        DrawCase{"NulAndTab", "", "\x16\0\x16\t"s, 80, "^@^I", 4},
         DrawCase{"InvalidBytesVisibly", "",
                  "a\xff"
                  "b\xc3",
@@ -704,6 +704,92 @@ TEST(LineEditorTest, AHeldEscIsTheKeyOnceNoAnswerComes) {
     EXPECT_EQ(editor.line(), "a\x1b[4");
     editor.noAnswerComing();
     EXPECT_EQ(editor.line(), "a\x1b[4");
+}
+
+struct PasteCase {
+    // cppcheck-suppress unusedStructMember ; read by nameOf
+    std::string name;
+    std::vector<std::string> reads;  // the bytes, as the terminal's reads cut them
+    std::string line;
+    std::size_t cursor;
+    std::vector<std::string> entered;
+};
+
+std::ostream& operator<<(std::ostream& os, const PasteCase& testCase) {
+    return os << testCase.name;
+}
+
+class PasteTest : public testing::TestWithParam<PasteCase> {};
+
+constexpr char kPaste[] = "\x1b[200~";
+constexpr char kPasted[] = "\x1b[201~";
+
+// A paste is text: nothing in it acts as a key, and nothing is entered
+// until Enter; it is one change to undo, and in a search it adds to the
+// query.
+TEST_P(PasteTest, IsTextAndOneChange) {
+    const PasteCase& testCase = GetParam();
+    Typist typist;
+    for (const std::string& read : testCase.reads) {
+        typist.type(read);
+    }
+    EXPECT_EQ(typist.editor.line(), testCase.line);
+    EXPECT_EQ(typist.editor.cursor(), testCase.cursor);
+    EXPECT_EQ(typist.lines, testCase.entered);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pastes, PasteTest,
+    testing::Values(
+        PasteCase{"ControlsTabAndNewlines",
+                  {kPaste + "a\tb\r\nc\x03\x01\x1b[D"s + kPasted},
+                  "a\tb\r\nc\x03\x01\x1b[D",
+                  11,
+                  {}},
+        PasteCase{
+            "EnteredOnlyAtEnter", {kPaste + "x 1\ny 2\n"s + kPasted, "\r"}, "", 0, {"x 1\ny 2\n"}},
+        PasteCase{"TheEndCutAcrossReads", {kPaste + "ab\x1b["s, "20", "1~c"}, "abc", 3, {}},
+        PasteCase{"AMarkersStartThatGoesNoFurtherIsText",
+                  {kPaste + "ab\x1b[20"s, "x" + std::string(kPasted) + "\x01"},
+                  "ab\x1b[20x",
+                  0,
+                  {}},
+        PasteCase{"NoEndYet",
+                  {kPaste + "ab\r"s,
+                   "\x01"
+                   "cd"},
+                  "ab\r\x01"
+                  "cd",
+                  6,
+                  {}},
+        PasteCase{"OneChangeToUndo",
+                  {"ab", kPaste + "cd"s, "ef" + std::string(kPasted), "\x1f"},
+                  "ab",
+                  2,
+                  {}},
+        PasteCase{"TwoPastesTwoChanges",
+                  {kPaste + "ab"s + kPasted + kPaste + "cd" + kPasted + "\x1f"},
+                  "ab",
+                  2,
+                  {}},
+        PasteCase{"TypingAfterAPasteIsAChangeOfItsOwn",
+                  {kPaste + "ab"s + kPasted + "cd\x1f"},
+                  "ab",
+                  2,
+                  {}},
+        PasteCase{"InASearchItIsTheQuery",
+                  {"apple 1\r", "\x12" + std::string(kPaste) + "pl" + kPasted + "\x05"},
+                  "apple 1",
+                  7,
+                  {"apple 1"}}),
+    nameOf<PasteCase>);
+
+TEST(LineEditorTest, APastedControlIsShownVisibly) {
+    Typist typist;
+    typist.type(kPaste + "a\tb\nc"s + kPasted);
+    const TerminalRow row = shownOnScreen(typist.editor.draw("key? ", 80).bytes, 80);
+    EXPECT_EQ(row.text, "key? a^Ib^Jc");
+    EXPECT_EQ(row.cursor, 12u);
 }
 
 TEST(LineEditorTest, WithoutUtf8HighBytesAreDrawnOneByOne) {

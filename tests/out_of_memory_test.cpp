@@ -191,6 +191,9 @@ TEST_F(OutOfMemoryTest, AKeyPastedAtATerminalIsStoredWholeOrTheRunEndsCleanly) {
         const std::string message = "symtab: out of memory\r\n";
         const std::size_t end = screen.rfind(message);
         ASSERT_NE(end, std::string::npos) << at << ": no message";
+        const std::size_t mode = screen.rfind("\x1b[?2004", end);
+        ASSERT_TRUE(mode != std::string::npos && screen[mode + 7] == 'l')
+            << at << ": pastes still bracketed at the message";
         ASSERT_EQ(screen.find_first_not_of("K 1\r\n^D", end + message.size()), std::string::npos)
             << at << ": the program wrote after the message";
     }

@@ -72,4 +72,21 @@ inline testing::AssertionResult typed(TerminalSession& session, const std::strin
     return testing::AssertionSuccess();
 }
 
+// Whether the program last set the terminal's bracketed paste mode on or
+// off, among all it wrote; waits for the setting to come.
+inline testing::AssertionResult pastesBracketed(TerminalSession& session, bool on) {
+    const auto last = [&session] {
+        const std::string& written = session.written();
+        const std::size_t at = written.rfind("\x1b[?2004");
+        return at == std::string::npos || at + 7 >= written.size() ? '-' : written[at + 7];
+    };
+    const char wanted = on ? 'h' : 'l';
+    session.waitForScreen([&](const Screen&) { return last() == wanted; }, kPatience);
+    if (last() == wanted) {
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure()
+           << "the last bracketed paste mode written is " << last() << ", not " << wanted;
+}
+
 #endif

@@ -119,9 +119,9 @@ TEST(TerminalTest, WideCharactersTakeTwoColumns) {
     EXPECT_TRUE(rowShows(session, "key? \xe6\x97\xa5\xe6\x9c\xac", 7));
 }
 
-TEST(TerminalTest, TabSeparatesAKeyFromItsValue) {
+TEST(TerminalTest, ATabInsertedSeparatesAKeyFromItsValue) {
     TerminalSession session;
-    ASSERT_TRUE(typed(session, "alpha\t10\r"));
+    ASSERT_TRUE(typed(session, "alpha\x16\t10\r"));
     EXPECT_TRUE(shows(session, onTerminal("Inserting key:val alpha:10\n")));
 }
 
@@ -310,9 +310,11 @@ TEST_P(StopTest, StopsWithThePersonsModesAndContinuingRedraws) {
         session.type(testCase.keys);
         ASSERT_TRUE(stops(program)) << "stop " << stop;
         EXPECT_TRUE(sameModes(session.modesNow(), session.modesAtStart())) << "stop " << stop;
+        EXPECT_TRUE(pastesBracketed(session, false)) << "stop " << stop;
         reportStopped(session);
         ::kill(-program, SIGCONT);
         EXPECT_TRUE(editsTheLineAgain(session)) << "stop " << stop;
+        EXPECT_TRUE(pastesBracketed(session, true)) << "stop " << stop;
     }
 }
 
@@ -452,6 +454,7 @@ TEST_P(EndingTest, LeavesTheModesAsTheyWere) {
     EXPECT_EQ(ending.signal, testCase.signal);
     EXPECT_EQ(ending.exitCode, testCase.signal == 0 ? 0 : -1);
     EXPECT_TRUE(sameModes(session.modesNow(), session.modesAtStart()));
+    EXPECT_TRUE(pastesBracketed(session, false));
     if (dumps) {
         EXPECT_TRUE(ending.coreDumped);
         const std::string core = folder + "/core"s;
@@ -559,7 +562,8 @@ TEST(TerminalTest, AnyTermButDumbGetsTheEditorWithoutAMessage) {
     TerminalSession session(options);
     ASSERT_TRUE(typed(session, "x 1\r"));
     EXPECT_TRUE(shows(session, onTerminal("Inserting key:val x:1\n")));
-    EXPECT_EQ(session.written().find(onTerminal(kBanner)), 0u);
+    // After only the mode that brackets pastes.
+    EXPECT_EQ(session.written().find(onTerminal(kBanner)), std::string("\x1b[?2004h").size());
 }
 
 // Under nohup, or when the shell's hang-up signal comes late, the program
@@ -652,7 +656,7 @@ TEST_P(BlankLineTest, PromptsAgainOnTheNextRow) {
     EXPECT_TRUE(rowShows(session, "key? ", 5));
     ASSERT_TRUE(typed(session, testCase.line));
     EXPECT_TRUE(rowsShow(session, "key? " + testCase.shown, "key? ", 5));
-    session.type("k \t\r");
+    session.type("k \x16\t\r");
     EXPECT_TRUE(rowsShow(session, "key? k ^I", "value ? ", 8));
     session.type(testCase.line);
     EXPECT_TRUE(rowsShow(session, "value ? " + testCase.shown, "value ? ", 8));
@@ -662,7 +666,7 @@ TEST_P(BlankLineTest, PromptsAgainOnTheNextRow) {
 
 INSTANTIATE_TEST_SUITE_P(Lines, BlankLineTest,
                          testing::Values(BlankCase{"Empty", "\r", ""},
-                                         BlankCase{"SpacesAndTabs", " \t \r", " ^I "}),
+                                         BlankCase{"SpacesAndTabs", " \x16\t \r", " ^I "}),
                          [](const testing::TestParamInfo<BlankCase>& info) {
                              return info.param.name;
                          });

@@ -76,6 +76,11 @@ std::string TmuxSession::tmux(std::vector<std::string> args) const {
 
 void TmuxSession::type(const std::string& text) { tmux({"send-keys", "-l", text}); }
 
+void TmuxSession::paste(const std::string& text) {
+    tmux({"set-buffer", "--", text});
+    tmux({"paste-buffer", "-p", "-d"});
+}
+
 void TmuxSession::press(const std::vector<std::string>& keys) {
     std::vector<std::string> args = {"send-keys"};
     args.insert(args.end(), keys.begin(), keys.end());

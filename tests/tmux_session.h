@@ -22,6 +22,9 @@ public:
 
     // Types text as it is, each byte a key.
     void type(const std::string& text);
+    // Pastes text as tmux's paste-buffer -p does: bracketed where the
+    // program asked for it, each newline sent as a carriage return.
+    void paste(const std::string& text);
     // Presses keys by tmux's names for them: Enter, C-d, Left.
     void press(const std::vector<std::string>& keys);
     void resize(unsigned columns, unsigned rows);

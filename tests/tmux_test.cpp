@@ -83,6 +83,30 @@ TEST(TmuxTest, APairEnteredAndTheEndOfInput) {
     EXPECT_EQ(session.exitStatus(), 0);
 }
 
+// A paste is text: its newlines and Tabs show on the row, nothing is
+// entered until Enter, and then every pair it holds is in the table.
+TEST(TmuxTest, AMultiLinePasteWaitsForEnter) {
+    TmuxSession session(80, 24);
+    EXPECT_TRUE(
+        showsRows(session, {"Symbol Table", "Instructions:",
+                            "To insert: Enter a key string and then an integer value.", "key?"}));
+    session.paste("x 1\ny 2\tz 3\n");
+    EXPECT_TRUE(session.waitFor(
+        [](const Rows& rows) {
+            return rows.size() > 4 && rows[3] == "key? x 1^My 2^Iz 3^M" && rows[4].empty();
+        },
+        kPatience))
+        << testing::PrintToString(session.rows());
+    session.press({"Enter"});
+    EXPECT_TRUE(session.waitFor(
+        [](const Rows& rows) {
+            const auto table = std::find(rows.begin(), rows.end(), "z:3, y:2, x:1,");
+            return table != rows.end() && std::find(table, rows.end(), "key?") != rows.end();
+        },
+        kPatience))
+        << testing::PrintToString(session.rows());
+}
+
 struct NarrowingCase {
     // cppcheck-suppress unusedStructMember ; read by the name printer
     std::string name;

@@ -2,6 +2,7 @@
 #define SYMTAB_CONSOLE_H
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "parse_value.h"
@@ -20,8 +21,12 @@ inline void runConsole(TokenReader& input) {
     std::string key;
     std::string sval;
     SymbolTable st;
+    input.offerKeys([&st](std::string_view prefix, const KeyVisitor& each) {
+        st.keysStartingWith(prefix, each);
+    });
     // A key without a value is dropped: the input ended in the middle of a pair.
-    while (input.read("key? ", key) && input.read("value ? ", sval)) {
+    while (input.read("key? ", key, TokenReader::Word::key) &&
+           input.read("value ? ", sval, TokenReader::Word::value)) {
         // The table takes the key over and the next one is read into a fresh
         // string, so a long key is not held twice here.
         st.insertKeyVal(std::move(key), parseValue(sval));

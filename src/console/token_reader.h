@@ -3,8 +3,11 @@
 
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <utility>
 
+#include "line_purpose.h"
 #include "standard_output.h"
 #include "white_space.h"
 
@@ -16,7 +19,7 @@ class TokenReader {
 public:
     // Reads the next line at the terminal into its argument; false at the
     // end of input.
-    using LineReader = bool (*)(std::string& line);
+    using LineReader = bool (*)(std::string& line, const LinePurpose& purpose);
 
     // readLine: null when the input is not read through the line editor.
     explicit TokenReader(LineReader readLine = nullptr) : readLine(readLine) {
@@ -26,12 +29,19 @@ public:
         std::cin.exceptions(std::ios::badbit);
     }
 
+    // The keys a word in a key's place may complete at the terminal.
+    void offerKeys(KeysStartingWith keys) { keysHeld = std::move(keys); }
+
+    // What a word read stands for: at the terminal, a word in a key's place
+    // may be completed from the keys offered.
+    enum class Word { key, value };
+
     // Shows prompt, then reads the next word into token; false at the end of
     // the input. A read error ends the run.
-    bool read(const char* prompt, std::string& token) {
+    bool read(const char* prompt, std::string& token, Word word) {
         standardOutput.writeAndFlush(prompt);
         const bool found =
-            readLine != nullptr ? readFromLines(prompt, token) : readFromStream(token);
+            readLine != nullptr ? readFromLines(prompt, word, token) : readFromStream(token);
         if (!found && standardOutput.atTerminal()) {
             // The next shell prompt starts on a line of its own.
             standardOutput.writeAndFlush("\n");
@@ -41,6 +51,7 @@ public:
 
 private:
     LineReader readLine;
+    KeysStartingWith keysHeld;
     std::string line;
     std::size_t next = 0;
 
@@ -69,9 +80,9 @@ private:
     // brings the same prompt again. Out of line, as only a terminal comes
     // here: the console's loop, which writes the table, stays as small as it
     // is on pipes.
-    [[gnu::noinline]] bool readFromLines(const char* prompt, std::string& token) {
+    [[gnu::noinline]] bool readFromLines(const char* prompt, Word word, std::string& token) {
         while (!lineHoldsWord()) {
-            if (!readLine(line)) {
+            if (!readLine(line, {word == Word::key, &keysHeld})) {
                 return false;
             }
             next = 0;

@@ -4,6 +4,15 @@
 
 #include "glyph.h"
 
+namespace {
+
+// What a terminal in bracketed paste mode sends around a paste: ESC [200~,
+// taken as a sequence, and ESC [201~.
+constexpr std::string_view pasteBegins = "200";
+constexpr std::string_view pasteEnds = "\x1b[201~";
+
+}  // namespace
+
 std::size_t KeyReader::next(std::string_view input, Key& key, bool reportExpected) {
     reportDue = reportExpected;
     if (heldAt < heldSize) {
@@ -15,6 +24,9 @@ std::size_t KeyReader::next(std::string_view input, Key& key, bool reportExpecte
 
 std::size_t KeyReader::cut(std::string_view input, Key& key) {
     key = Key{};
+    if (pasting) {
+        return cutPaste(input, key);
+    }
     std::size_t taken = 0;
     if (state == State::plain && !literalNext) {
         while (taken < input.size() && !isControlByte(byteAt(input, taken))) {
@@ -26,7 +38,7 @@ std::size_t KeyReader::cut(std::string_view input, Key& key) {
             return taken;
         }
     }
-    while (taken < input.size() && key.kind == Key::Kind::none) {
+    while (taken < input.size() && key.kind == Key::Kind::none && !pasting) {
         feedByte(byteAt(input, taken), key);
         ++taken;
     }
@@ -34,6 +46,58 @@ std::size_t KeyReader::cut(std::string_view input, Key& key) {
         key.text = input.substr(taken - 1, 1);
     }
     return taken;
+}
+
+// A paste's bytes, as text, up to its end's marker, which may come cut
+// across reads: the part of it at the end of one input is held, and given
+// as text after all if the next input does not go on with it.
+std::size_t KeyReader::cutPaste(std::string_view input, Key& key) {
+    if (endMatched > 0) {
+        std::size_t taken = 0;
+        while (endMatched < pasteEnds.size() && taken < input.size() &&
+               input[taken] == pasteEnds[endMatched]) {
+            ++endMatched;
+            ++taken;
+        }
+        if (endMatched == pasteEnds.size()) {
+            pasting = false;
+            endMatched = 0;
+        } else if (taken < input.size()) {
+            pasted(pasteEnds.substr(0, endMatched), key);
+            endMatched = 0;
+        }
+        return taken;
+    }
+    const std::size_t escape = input.find('\x1b');
+    if (escape != 0) {
+        const std::size_t end = std::min(escape, input.size());
+        if (end > 0) {
+            pasted(input.substr(0, end), key);
+        }
+        return end;
+    }
+    std::size_t matched = 0;
+    while (matched < pasteEnds.size() && matched < input.size() &&
+           input[matched] == pasteEnds[matched]) {
+        ++matched;
+    }
+    if (matched == pasteEnds.size()) {
+        pasting = false;
+        return matched;
+    }
+    if (matched == input.size()) {
+        endMatched = matched;
+        return matched;
+    }
+    pasted(input.substr(0, 1), key);
+    return 1;
+}
+
+void KeyReader::pasted(std::string_view bytes, Key& key) {
+    key.kind = Key::Kind::paste;
+    key.text = bytes;
+    key.pasteStarts = pasteBegun;
+    pasteBegun = false;
 }
 
 void KeyReader::feedByte(unsigned char byte, Key& key) {
@@ -177,6 +241,12 @@ void KeyReader::inSequence(unsigned char byte, Key& key) {
     state = State::plain;
     if ((byte < 0x40 || byte > 0x7E) && !rxvtShift) {
         plainByte(byte, key);
+        return;
+    }
+    if (byte == '~' && !ss3 && !unusual &&
+        std::string_view(parameters, parameterCount) == pasteBegins) {
+        pasting = true;
+        pasteBegun = true;
         return;
     }
     // Whether asked for or not, a report is never a key: the terminal

@@ -14,6 +14,7 @@ struct Key {
         press,         // a key that is not text: `name`, or the character `byte`
         literal,       // the byte after Ctrl-V, whatever it is, in `byte`
         cursorReport,  // the terminal's answer to where the cursor is: row, column
+        paste,         // pasted bytes, whatever they are; `pasteStarts` on the first
     };
     // The keys a press can be: a character (a control byte, or an ASCII
     // character with Alt), the keys of the cursor and editing pads, and any
@@ -45,6 +46,7 @@ struct Key {
     unsigned modifiers = 0;
     unsigned row = 0;
     unsigned column = 0;
+    bool pasteStarts = false;
 };
 
 // Cuts the bytes a terminal sends into keys: text, control keys, Alt and a
@@ -63,6 +65,10 @@ public:
     // Bytes taken and held back, which are keys still to come: after Ctrl-V,
     // what followed an ESC that might have begun the terminal's answer.
     bool hasHeldBytes() const { return heldAt < heldSize; }
+
+    // Whether a paste has begun (ESC [200~) and not yet ended (ESC [201~):
+    // what comes is text, whatever it is.
+    bool inPaste() const { return pasting; }
 
     // Ctrl-V: the byte after it is a key of its own, whatever it is.
     void takeNextLiterally() { literalNext = true; }
@@ -98,8 +104,17 @@ private:
     bool unusual = false;
     bool mayBeReport = false;
     CursorReport report;
+    // A paste: its bytes go on until its end's marker, of which so many
+    // bytes came at the end of the input before and are held.
+    bool pasting = false;
+    bool pasteBegun = false;
+    std::size_t endMatched = 0;
 
     std::size_t cut(std::string_view input, Key& key);
+
+    std::size_t cutPaste(std::string_view input, Key& key);
+
+    void pasted(std::string_view bytes, Key& key);
 
     void feedByte(unsigned char byte, Key& key);
 

@@ -50,18 +50,26 @@ void LineEdit::beginKey() {
 }
 
 void LineEdit::insert(std::string_view bytes) {
-    const bool goesOn = previousKey == Run::typing && !changes.empty() &&
-                        point >= changes.back().from + changes.back().inserted;
-    thisKey = Run::typing;
+    put(bytes, Run::typing, previousKey == Run::typing);
+}
+
+void LineEdit::paste(std::string_view bytes, bool starts) {
+    put(bytes, Run::paste, previousKey == Run::paste && !starts);
+}
+
+void LineEdit::put(std::string_view bytes, Run run, bool joins) {
+    const bool goesOn =
+        joins && !changes.empty() && point >= changes.back().from + changes.back().inserted;
+    thisKey = run;
     if (goesOn) {
         // The run's range grows to the cursor, over the marks it passed,
         // which the change keeps as they were.
-        Change& run = changes.back();
-        const std::size_t runEnd = run.from + run.inserted;
+        Change& last = changes.back();
+        const std::size_t runEnd = last.from + last.inserted;
         const std::string_view passed = text.view({runEnd, point});
-        run.removed.append(passed);
+        last.removed.append(passed);
         changeBytes += passed.size();
-        run.inserted += passed.size() + bytes.size();
+        last.inserted += passed.size() + bytes.size();
     } else {
         keep({point, bytes.size(), {}, point});
     }
@@ -119,10 +127,18 @@ bool LineEdit::yank() {
     if (killed.empty()) {
         return true;
     }
-    if (text.size() + killed.size() > yankLimit) {
+    if (text.size() + killed.size() > lineLimit) {
         return false;
     }
     change(point, point, killed);
+    return true;
+}
+
+bool LineEdit::complete(std::string_view bytes) {
+    if (text.size() + bytes.size() > lineLimit) {
+        return false;
+    }
+    put(bytes, Run::completion, false);
     return true;
 }
 
@@ -154,10 +170,10 @@ bool LineEdit::undo() {
     if (changes.empty()) {
         return false;
     }
-    const Change& change = changes.back();
-    changeBytes -= change.removed.size() + sizeof(Change);
-    text.replace({change.from, change.from + change.inserted}, change.removed);
-    point = change.point;
+    const Change& last = changes.back();
+    changeBytes -= last.removed.size() + sizeof(Change);
+    text.replace({last.from, last.from + last.inserted}, last.removed);
+    point = last.point;
     changes.pop_back();
     return true;
 }

@@ -14,10 +14,10 @@
 // a character together with the marks that follow it.
 class LineEdit {
 public:
-    // Past this a yank is refused: a few keys must not be able to double the
-    // line until memory runs out. No typed or pasted line comes near it, and
-    // typed or pasted text itself is never refused.
-    static constexpr std::size_t yankLimit = std::size_t{4} << 20;
+    // Past this a yank or a completion is refused: a few keys must not be
+    // able to double the line until memory runs out. No typed or pasted line
+    // comes near it, and typed or pasted text itself is never refused.
+    static constexpr std::size_t lineLimit = std::size_t{4} << 20;
     // Undo keeps its older changes within twice the line and this much more;
     // the newest change is always kept.
     static constexpr std::size_t undoSlack = std::size_t{64} << 10;
@@ -47,9 +47,13 @@ public:
     // its keys follow one another.
     void beginKey();
 
-    // Typed or pasted text; the text of keys that follow one another is one
-    // change to undo.
+    // Typed text; the text of keys that follow one another is one change to
+    // undo.
     void insert(std::string_view bytes);
+
+    // A paste's bytes, which come in pieces: each paste, from the piece it
+    // starts with, is one change to undo of its own.
+    void paste(std::string_view bytes, bool starts);
 
     void moveTo(std::size_t pos);
     void home() { point = 0; }
@@ -71,8 +75,12 @@ public:
     void killWordBefore() { kill(wordStartBefore(point), point); }
     void killWordAfter() { kill(point, wordEndAfter(point)); }
 
-    // False when refused: the line would pass yankLimit.
+    // False when refused: the line would pass lineLimit.
     bool yank();
+
+    // Tab's completion of a word, put in at the cursor: one change of its
+    // own. False when refused: the line would pass lineLimit.
+    bool complete(std::string_view bytes);
 
     // Ctrl-T: the clusters before and under the cursor change places; at the
     // end of the line, the last two.
@@ -85,7 +93,7 @@ public:
     bool undo();
 
 private:
-    enum class Run { none, typing, kill };
+    enum class Run { none, typing, paste, kill, completion };
     // What an edit changed, to take it back: from `from`, `inserted` bytes
     // stand where `removed` stood; the cursor stood at `point`. A run of
     // typing is one change whose range grows, over any marks that the cursor
@@ -118,6 +126,10 @@ private:
     void keep(Change change);
     // Once it is made, keeps as many older changes as the budget allows.
     void trim();
+
+    // Text put in at the cursor, as a run of `run` that goes on from the key
+    // before, or not.
+    void put(std::string_view bytes, Run run, bool goesOn);
 
     // One change: the bytes from `from` to `to` become `with`, and the cursor
     // stands after them.

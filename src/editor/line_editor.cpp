@@ -4,13 +4,16 @@
 #include <iterator>
 #include <utility>
 
+#include "completion.h"
 #include "glyph.h"
 
-void LineEditor::begin() {
+void LineEditor::begin(LinePurpose _purpose) {
     edit.reset();
     history.startLine();
     search.stop();
     drawing.reset();
+    listing.reset();
+    purpose = _purpose;
     prefix = false;
 }
 
@@ -19,7 +22,9 @@ std::size_t LineEditor::feed(std::string_view input, Event& event, bool reportEx
     std::size_t taken = 0;
     while ((taken < input.size() || keys.hasHeldBytes()) && event == Event::none) {
         Key key;
-        taken += keys.next(input.substr(taken), key, reportExpected);
+        // An answer to a listing is one byte, as the rest are keys of the line.
+        const std::size_t most = listing && listing->waiting() ? 1 : std::string_view::npos;
+        taken += keys.next(input.substr(taken, most), key, reportExpected);
         if (key.kind == Key::Kind::cursorReport) {
             reportRow = key.row;
             reportColumn = key.column;
@@ -59,7 +64,41 @@ std::size_t LineEditor::cursor() const {
                                                : edit.cursor();
 }
 
-Drawing LineEditor::draw(std::string_view lead, std::size_t width) {
+void LineEditor::forgetRow() {
+    drawing.forget();
+    if (listing) {
+        listing->askAgain();
+    }
+}
+
+Drawing LineEditor::draw(std::string_view lead, std::size_t width, std::size_t height) {
+    Drawing drawn;
+    if (listing) {
+        // The row shows the line as it stood at the Tab before the listing
+        // leaves it.
+        if (leavingRow) {
+            drawn.bytes = drawRow(lead, width).bytes;
+            drawn.rowLeft = true;
+            leavingRow = false;
+        }
+        drawn.bytes += listing->write({RowDrawing::columnsOf(width), height});
+        if (!listing->done()) {
+            drawn.bell = bell;
+            bell = false;
+            return drawn;
+        }
+        listing.reset();
+        drawing.erased();
+        drawn.rowBegins = true;
+    }
+    const Drawing row = drawRow(lead, width);
+    drawn.bytes += row.bytes;
+    drawn.bell = bell;
+    bell = false;
+    return drawn;
+}
+
+Drawing LineEditor::drawRow(std::string_view lead, std::size_t width) {
     const EditedLine shown = around(RowDrawing::reachOf(width));
     Drawing drawn;
     if (!search.active()) {
@@ -75,8 +114,6 @@ Drawing LineEditor::draw(std::string_view lead, std::size_t width) {
                     ? drawing.draw(searchLead, shown, width)
                     : drawing.draw(shortSearchLead(shown, width), shown, width, true);
     }
-    drawn.bell = bell;
-    bell = false;
     return drawn;
 }
 
@@ -122,7 +159,7 @@ const LineEditor::Binding LineEditor::bindings[] = {
     {Keymap::emacs, Key::Name::character, 0x05, 0, Action::end},                 // Ctrl-E
     {Keymap::emacs, Key::Name::character, 0x06, 0, Action::right},               // Ctrl-F
     {Keymap::emacs, Key::Name::character, 0x08, 0, Action::deleteBackward},      // Ctrl-H
-    {Keymap::emacs, Key::Name::character, '\t', 0, Action::insertTab},
+    {Keymap::emacs, Key::Name::character, '\t', 0, Action::complete},
     {Keymap::emacs, Key::Name::character, '\n', 0, Action::enter},
     {Keymap::emacs, Key::Name::character, 0x0B, 0, Action::killToEnd},    // Ctrl-K
     {Keymap::emacs, Key::Name::character, 0x0C, 0, Action::clearScreen},  // Ctrl-L
@@ -184,9 +221,21 @@ LineEditor::Keymap LineEditor::keymap() const {
 }
 
 LineEditor::Event LineEditor::handleKey(const Key& key) {
+    if (listing && listing->waiting()) {
+        // A paste ends the listing and goes into the line, as ever.
+        if (key.kind != Key::Kind::paste) {
+            if (!listing->answer(key)) {
+                bell = true;
+            }
+            // Its keys are the Tab's still: a Tab after them lists again.
+            unchangedTab = keysTaken;
+            return listing->rowsDue() ? Event::listing : Event::none;
+        }
+        listing->stop();
+    }
     const Keymap map = keymap();
     prefix = false;
-    if (map == Keymap::search && key.kind == Key::Kind::text) {
+    if (map == Keymap::search && (key.kind == Key::Kind::text || key.kind == Key::Kind::paste)) {
         search.type(history, key.text);
         return Event::none;
     }
@@ -204,6 +253,9 @@ LineEditor::Event LineEditor::handleKey(const Key& key) {
             break;
         case Key::Kind::literal:
             edit.insert(std::string_view(reinterpret_cast<const char*>(&key.byte), 1));
+            break;
+        case Key::Kind::paste:
+            edit.paste(key.text, key.pasteStarts);
             break;
         case Key::Kind::press:
             return perform(action);
@@ -253,6 +305,44 @@ LineEditor::Event LineEditor::enter() {
     return Event::entered;
 }
 
+LineEditor::Event LineEditor::complete() {
+    const std::string_view text = edit.line();
+    const std::size_t point = edit.cursor();
+    const CompletedWord word = completedWord(text, point, purpose.keyFirst);
+    const std::string_view typed = text.substr(word.start, point - word.start);
+    Matches matches;
+    if (word.keysPlace && purpose.keys != nullptr) {
+        matches = matchesOf(*purpose.keys, typed, utf8);
+    }
+    if (matches.keys.empty()) {
+        bell = true;
+        return Event::none;
+    }
+    const bool unique = matches.keys.size() == 1;
+    std::string more(matches.keys.front().substr(typed.size(), matches.shared - typed.size()));
+    // Where the value comes next, as readline puts a space after a name.
+    if (unique && point == text.size()) {
+        more += ' ';
+    }
+    if (more.empty()) {
+        if (unchangedTab != 0 && unchangedTab == keysTaken - 1) {
+            listing.emplace(std::move(matches.keys), utf8);
+            leavingRow = true;
+            unchangedTab = keysTaken;
+            return Event::listing;
+        }
+        unchangedTab = keysTaken;
+        if (!unique) {
+            bell = true;
+        }
+        return Event::none;
+    }
+    if (!edit.complete(more) || !unique) {
+        bell = true;
+    }
+    return Event::none;
+}
+
 LineEditor::Event LineEditor::perform(Action action) {
     switch (action) {
         case Action::none:
@@ -296,9 +386,8 @@ LineEditor::Event LineEditor::perform(Action action) {
             }
             edit.deleteForward();
             break;
-        case Action::insertTab:
-            edit.insert("\t");
-            break;
+        case Action::complete:
+            return complete();
         case Action::enter:
             return enter();
         case Action::killToEnd:

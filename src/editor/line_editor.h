@@ -2,12 +2,15 @@
 #define SYMTAB_LINE_EDITOR_H
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "history.h"
 #include "key_reader.h"
 #include "line_edit.h"
+#include "line_purpose.h"
+#include "listing.h"
 #include "reverse_search.h"
 #include "row_drawing.h"
 
@@ -18,13 +21,17 @@
 // its own class, and this one binds the keys to what the parts do.
 class LineEditor {
 public:
-    enum class Event { none, entered, endOfInput, clearScreen, cursorReport };
+    // listing: a Tab's listing has rows or a question to write before the
+    // next key is taken, and is to be drawn now.
+    enum class Event { none, entered, endOfInput, clearScreen, cursorReport, listing };
 
     // utf8: whether the line is cut into characters as UTF-8, or into bytes.
     explicit LineEditor(bool utf8 = true) : edit(utf8), search(utf8), drawing(utf8), utf8(utf8) {}
 
-    // Starts a new, empty line at the newest end of the history.
-    void begin();
+    // Starts a new, empty line at the newest end of the history; purpose
+    // says where its words stand in a key's place and which keys Tab may
+    // complete there.
+    void begin(LinePurpose purpose = {});
 
     // Takes keys from input until a line is entered, the input ends, the
     // screen is to be cleared or a cursor report has come, which event tells;
@@ -62,6 +69,9 @@ public:
     // the signal and flow-control keys through for it.
     bool awaitsLiteralKey() const { return keys.takesNextLiterally(); }
 
+    // Whether a paste has begun and not yet ended.
+    bool inPaste() const { return keys.inPaste(); }
+
     // The terminal's answer to where the cursor is, which came as
     // Event::cursorReport: row and column from 1.
     unsigned reportedRow() const { return reportRow; }
@@ -72,11 +82,18 @@ public:
     // followed by the line, with the cursor in place. Only what differs from
     // what the row was last drawn with is written, while that is known. A key
     // refused since the last drawing, such as a yank that would make the line
-    // too long, rings the bell with it.
-    Drawing draw(std::string_view lead, std::size_t width);
+    // too long, rings the bell with it. A Tab's listing is written first,
+    // below the row, for a window `height` rows high (0: not known), and the
+    // line is drawn again below it once the listing is over.
+    Drawing draw(std::string_view lead, std::size_t width, std::size_t height = 0);
 
-    // The row's cells are not known: the next drawing draws it whole.
-    void forgetRow() { drawing.forget(); }
+    // Whether a Tab's listing is on the screen below the row the line was
+    // drawn on, which is then no longer the cursor's.
+    bool showsListing() const { return listing.has_value() && !leavingRow; }
+
+    // The row's cells are not known: the next drawing draws it whole, and
+    // a listing's question is asked again.
+    void forgetRow();
 
     // The row was erased from its first column (the screen was cleared, or
     // the rows of an old drawing): the next drawing draws it whole.
@@ -94,6 +111,13 @@ private:
     History history;
     ReverseSearch search;
     RowDrawing drawing;
+    LinePurpose purpose;
+    std::optional<Listing> listing;
+    // The listing has yet to leave the line's row.
+    bool leavingRow = false;
+    // The key count at the last Tab that changed nothing: a Tab right after
+    // it lists the keys.
+    std::size_t unchangedTab = 0;
     bool utf8;
     // Ctrl-X read, waiting for the key it goes with.
     bool prefix = false;
@@ -101,6 +125,9 @@ private:
     std::size_t keysTaken = 0;
     unsigned reportRow = 0;
     unsigned reportColumn = 0;
+
+    // The row itself: the lead and the line, or the search's.
+    Drawing drawRow(std::string_view lead, std::size_t width);
 
     // "(search)`" and as much of the query's end as fits the room the row
     // leaves a lead beside the line found.
@@ -118,7 +145,7 @@ private:
         deleteBackward,
         deleteForward,
         deleteForwardOrEnd,
-        insertTab,
+        complete,
         enter,
         killToEnd,
         killToStart,
@@ -177,6 +204,9 @@ private:
     void undo();
 
     Event enter();
+
+    // Tab: completes the word before the cursor from the keys, or lists them.
+    Event complete();
 
     Event perform(Action action);
 };

@@ -86,16 +86,13 @@ struct RowDrawing::Row {
     // Columns that may be written: all but the last, and those a kept lead
     // takes.
     std::size_t usable;
-    // Glyphs a walk may take on each side of the cursor, whatever their
-    // widths: a row of them, and one whole cluster more.
+    // Glyphs a walk may take on each side of the cursor.
     std::size_t sideLimit;
     // Text to keep in sight beyond the cursor on each side.
     std::size_t margin;
 
     Row(std::size_t columns, std::size_t reserved)
-        : usable(columns - 1 - reserved),
-          sideLimit(columns + marksInACluster + 1),
-          margin(usable / 4) {}
+        : usable(columns - 1 - reserved), sideLimit(glyphsWithin(columns)), margin(usable / 4) {}
 };
 
 // Cells counted along the row, no further than the row allows: the line's
@@ -411,9 +408,9 @@ void RowDrawing::renderOneColumn(const EditedLine& edited, RowImage& out) const 
         out.add(line.substr(edited.cursor, end - edited.cursor), 1, false);
         return;
     }
-    std::string shown;
-    appendShown(shown, line, edited.cursor, glyph);
+    std::string visible;
+    appendShown(visible, line, edited.cursor, glyph);
     out.add(glyph.look == Glyph::Look::asIs ? std::string_view(&kStandIn, 1)
-                                            : std::string_view(shown).substr(0, 1),
+                                            : std::string_view(visible).substr(0, 1),
             1, false);
 }

@@ -7,10 +7,14 @@
 
 #include "row_image.h"
 
-// What a drawing writes, and whether the bell rings with it.
+// What a drawing writes, and whether the bell rings with it; and whether it
+// left the row the line was drawn on for rows written below it, or began
+// the line's drawing anew on a row below them.
 struct Drawing {
     std::string bytes;
     bool bell = false;
+    bool rowLeft = false;
+    bool rowBegins = false;
 };
 
 // The line being edited, or the part of it around the cursor that starts

@@ -22,6 +22,11 @@ inline constexpr std::string_view cursorHome = "\x1b[H";
 inline constexpr std::string_view eraseScreen = "\x1b[2J";
 // DSR: where the cursor is, answered ESC [ row ; column R.
 inline constexpr std::string_view askWhereTheCursorIs = "\x1b[6n";
+// xterm's bracketed paste mode, which readline also uses: a paste comes
+// between ESC [200~ and ESC [201~. A terminal that does not know it ignores
+// both.
+inline constexpr std::string_view bracketPastes = "\x1b[?2004h";
+inline constexpr std::string_view stopBracketingPastes = "\x1b[?2004l";
 
 // CUF and CUB: the cursor `count` columns on or back, count from 1.
 inline std::string cursorForward(std::size_t count) {

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "line_buffer.h"
+#include "line_purpose.h"
 
 class Node {
 public:
@@ -106,6 +108,17 @@ public:
         }
         head = newHead;
         return false;
+    }
+
+    // Every key that starts with prefix, newest first, given to each as it
+    // stands in the table: a walk along the list that changes nothing, for
+    // the keys a line editor completes.
+    void keysStartingWith(std::string_view prefix, const KeyVisitor& each) const {
+        for (const Node* temp = head; temp != nullptr; temp = temp->next) {
+            if (std::string_view(temp->key).substr(0, prefix.size()) == prefix) {
+                each(temp->key);
+            }
+        }
     }
 
     void printMe() {

@@ -7,6 +7,9 @@
 #include <cerrno>
 #include <ctime>
 #include <initializer_list>
+#include <string_view>
+
+#include "sequences.h"
 
 AnswerDue answerDue;
 
@@ -30,14 +33,33 @@ volatile std::sig_atomic_t ending = 0;
 volatile std::sig_atomic_t resized = 0;
 volatile std::sig_atomic_t continued = 0;
 
+// A control written to the terminal only where it goes at once: output
+// that Ctrl-S paused must never keep a signal from ending the run.
+void writeAtOnce(std::string_view control) {
+    pollfd fd = {STDOUT_FILENO, POLLOUT, 0};
+    if (poll(&fd, 1, 0) == 1 && (fd.revents & POLLOUT) != 0) {
+        while (::write(STDOUT_FILENO, control.data(), control.size()) < 0 && errno == EINTR) {
+        }
+    }
+}
+
+// Pastes are bracketed while the editor's modes are on, and only then.
 void apply(int which) {
     if (current == which || !inForeground()) {
         return;
     }
+    const bool editing = which > personsModes;
+    const bool wasEditing = current > personsModes;
     // Marked first: a signal that comes before the modes are set then puts
     // the person's back all the same.
     current = which;
+    if (!editing) {
+        writeAtOnce(ecma48::stopBracketingPastes);
+    }
     while (tcsetattr(STDIN_FILENO, TCSANOW, &modes[which]) != 0 && errno == EINTR) {
+    }
+    if (editing && !wasEditing) {
+        writeAtOnce(ecma48::bracketPastes);
     }
 }
 

@@ -102,11 +102,21 @@ class Terminal {
 
     // Draws what changed on the row since it was last drawn: nothing, when
     // nothing did.
+    // A Tab's listing leaves the line's row, which is then as good as
+    // entered, and the line is drawn anew on a row below the listing, which
+    // is asked for as any line's is.
     void drawLine() {
-        const Drawing drawing = editor.draw(standardOutput.currentRow(), questions.drawingWidth());
+        const Drawing drawing = editor.draw(standardOutput.currentRow(), questions.drawingWidth(),
+                                            questions.drawingHeight());
+        if (drawing.rowLeft) {
+            questions.drawingEnds(0, windowSize());
+        }
         standardOutput.writeAsIs(drawing.bytes);
         if (drawing.bell) {
             standardOutput.writeAsIs(ecma48::bell);
+        }
+        if (drawing.rowBegins) {
+            questions.lineBegins();
         }
     }
 
@@ -124,10 +134,17 @@ class Terminal {
     }
 
     // Takes a change of the window's size, told by its signal or found
-    // before a drawing; a size already known is no change.
+    // before a drawing; a size already known is no change. Below a listing
+    // there is no drawing of the line to mend: the line is drawn for the
+    // new size once the listing is over.
     void windowChecked() {
         const CursorQuestions::Window window = windowSize();
-        if (!questions.knows(window)) {
+        if (questions.knows(window)) {
+            return;
+        }
+        if (editor.showsListing()) {
+            questions.drawingEnds(0, window);
+        } else {
             act(questions.resized(window, true, nowInMilliseconds()));
         }
     }
@@ -160,6 +177,12 @@ class Terminal {
             exitWithError("read error", errno);
         }
         return false;
+    }
+
+    // Whether input can be read at once.
+    static bool inputWaiting() {
+        pollfd fd = {STDIN_FILENO, POLLIN, 0};
+        return poll(&fd, 1, 0) > 0;
     }
 
     // Reads what the terminal has for the editor; false when a signal came
@@ -215,6 +238,14 @@ class Terminal {
                 act(questions.answer(editor.reportedRow(), editor.reportedColumn(),
                                      editor.shownRow(), true, nowInMilliseconds()));
                 return;
+            case LineEditor::Event::listing:
+                // For the window as it is: one that changed since the line
+                // was drawn is taken first, as for any drawing.
+                windowChecked();
+                if (!questions.awaitingResize()) {
+                    drawLine();
+                }
+                return;
             default:
                 return;
         }
@@ -224,8 +255,8 @@ public:
     Terminal(bool utf8, const sigset_t& mask, CursorQuestions::Window window, bool questionsAllowed)
         : editor(utf8), questions(window, questionsAllowed, answerDue), waitMask(mask) {}
 
-    bool readLine(std::string& line) {
-        editor.begin();
+    bool readLine(std::string& line, const LinePurpose& purpose) {
+        editor.begin(purpose);
         questions.lineBegins();
         for (;;) {
             if (inputStart == inputEnd && !editor.hasPendingKeys()) {
@@ -245,8 +276,9 @@ public:
                 // wrap a drawing meant for the old one: its size is looked at
                 // just before, and nothing is drawn while a resize's answer
                 // is due.
+                // A paste still coming is drawn once it has come.
                 windowChecked();
-                if (!questions.awaitingResize()) {
+                if (!questions.awaitingResize() && !(editor.inPaste() && inputWaiting())) {
                     drawLine();
                 }
                 if (!waitForInput() || !fill(true)) {
@@ -352,4 +384,6 @@ bool startLineEditing(bool utf8) {
     return true;
 }
 
-bool readEditedLine(std::string& line) { return terminal->readLine(line); }
+bool readEditedLine(std::string& line, const LinePurpose& purpose) {
+    return terminal->readLine(line, purpose);
+}

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "line_purpose.h"
+
 // The terminal, as far as the rest of the program needs to know of it. Its
 // modes, signals and window size stay inside terminal.cpp.
 
@@ -27,7 +29,8 @@ TerminalFacts findTerminalFacts();
 bool startLineEditing(bool utf8);
 
 // Reads one line through the line editor into line; false at the end of
-// input. A read error ends the run.
-bool readEditedLine(std::string& line);
+// input. A read error ends the run. purpose: where the line's words stand
+// in a key's place, and the keys Tab may complete there.
+bool readEditedLine(std::string& line, const LinePurpose& purpose);
 
 #endif

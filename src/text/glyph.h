@@ -74,6 +74,11 @@ std::size_t glyphBefore(std::string_view text, std::size_t pos, bool utf8);
 // clusters of their own, so that no key walks further than one cluster.
 constexpr std::size_t marksInACluster = 30;
 
+// The glyphs a walk that shows text in `columns` may take, whatever their
+// widths: as many as the columns, and one whole cluster more, so that even
+// glyphs of no width cannot make it cost more than the columns shown.
+constexpr std::size_t glyphsWithin(std::size_t columns) { return columns + marksInACluster + 1; }
+
 // Whether pos falls between two clusters: a glyph boundary that is not
 // followed by a mark of the same cluster.
 bool isClusterBoundary(std::string_view text, std::size_t pos, bool utf8);

@@ -1,0 +1,278 @@
+#include "listing.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "line_editor.h"
+#include "screen.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+constexpr char kLeft[] = "\x1b[D";
+
+std::vector<std::string> numbered(std::size_t count, const std::string& stem) {
+    std::vector<std::string> keys;
+    for (std::size_t i = 0; i < count; ++i) {
+        keys.push_back(stem + std::to_string(100 + i));
+    }
+    return keys;
+}
+
+// The editor at a terminal of `rows` by `columns`: every step's keys, each
+// listing's part drawn as it comes, then the row; what the screen shows.
+struct Lister {
+    std::vector<std::string> keys;
+    KeysStartingWith source;
+    LineEditor editor;
+    Screen screen;
+    std::size_t rows;
+    std::size_t columns;
+    std::size_t bells = 0;
+    std::size_t rowsLeft = 0;
+    std::size_t rowsBegun = 0;
+
+    Lister(std::vector<std::string> _keys, std::size_t _rows, std::size_t _columns)
+        : keys(std::move(_keys)), screen(_rows, _columns), rows(_rows), columns(_columns) {
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+        source = [this](std::string_view prefix, const KeyVisitor& each) {
+            for (const std::string& key : keys) {
+                if (std::string_view(key).substr(0, prefix.size()) == prefix) {
+                    each(key);
+                }
+            }
+        };
+        editor.begin({true, &source});
+        screen.feed("key? ");
+    }
+
+    void draw() {
+        const Drawing drawing = editor.draw("key? ", columns, rows);
+        screen.feed(drawing.bytes);
+        bells += drawing.bell ? 1 : 0;
+        rowsLeft += drawing.rowLeft ? 1 : 0;
+        rowsBegun += drawing.rowBegins ? 1 : 0;
+    }
+
+    void type(std::string_view typed) {
+        while (!typed.empty()) {
+            LineEditor::Event event = LineEditor::Event::none;
+            typed.remove_prefix(editor.feed(typed, event));
+            if (event == LineEditor::Event::listing) {
+                draw();
+            }
+        }
+        draw();
+    }
+
+    // Keys read at once, with no drawing between them.
+    void typeAhead(std::string_view typed) {
+        LineEditor::Event event = LineEditor::Event::none;
+        while (!typed.empty()) {
+            typed.remove_prefix(editor.feed(typed, event));
+        }
+    }
+
+    std::vector<std::string> shown() const {
+        std::vector<std::string> text;
+        for (std::size_t row = 0; row < rows; ++row) {
+            text.push_back(screen.rowAsSeen(row));
+        }
+        while (!text.empty() && text.back().empty()) {
+            text.pop_back();
+        }
+        return text;
+    }
+};
+
+const std::vector<std::string> kFruit = {"apple", "apricot", "banana",     "blueberry", "cherry",
+                                         "date",  "fig",     "elderberry", "grape"};
+
+// Sorted, down the columns, as many as the row holds: each the widest key
+// and two columns wide; nothing after a row's last key. Then the prompt and
+// the line again below, the cursor where it was.
+TEST(ListingTest, RunsDownTheColumnsThatTheRowHolds) {
+    Lister lister(kFruit, 10, 80);
+    lister.type("\t\t");
+    EXPECT_EQ(lister.shown(), (std::vector<std::string>{
+                                  "key?",
+                                  "apple       banana      cherry      elderberry  grape",
+                                  "apricot     blueberry   date        fig",
+                                  "key?",
+                              }));
+    EXPECT_EQ(lister.screen.cursorRow(), 3u);
+    EXPECT_EQ(lister.screen.cursorColumn(), 5u);
+    EXPECT_EQ(lister.bells, 1u);
+    EXPECT_EQ(lister.rowsLeft, 1u);
+    EXPECT_EQ(lister.rowsBegun, 1u);
+    EXPECT_FALSE(lister.editor.showsListing());
+}
+
+// A Tab after a listing lists again.
+TEST(ListingTest, ANarrowRowHoldsOneColumn) {
+    Lister lister(kFruit, 12, 20);
+    lister.type("\t\t");
+    EXPECT_EQ(lister.shown(),
+              (std::vector<std::string>{"key?", "apple", "apricot", "banana", "blueberry", "cherry",
+                                        "date", "elderberry", "fig", "grape", "key?"}));
+    lister.type("\t");
+    EXPECT_EQ(lister.shown(),
+              (std::vector<std::string>{"grape", "key?", "apple", "apricot", "banana", "blueberry",
+                                        "cherry", "date", "elderberry", "fig", "grape", "key?"}));
+    EXPECT_EQ(lister.bells, 1u);
+}
+
+// 8 keys of 8 would fill 80 columns exactly: one column fewer, as readline.
+TEST(ListingTest, OneColumnFewerWhereTheyWouldFillTheRow) {
+    Lister lister(numbered(8, "abcde"), 10, 80);
+    lister.type("abcde10\t\t");
+    EXPECT_EQ(lister.shown()[1], "abcde100  abcde102  abcde104  abcde106");
+    EXPECT_EQ(lister.shown()[2], "abcde101  abcde103  abcde105  abcde107");
+}
+
+// The line with its cursor mid-line comes back as it was.
+TEST(ListingTest, TheLineComesBackBelowWithItsCursor) {
+    Lister lister({"alpha", "alps"}, 10, 80);
+    lister.type("alp x"s + kLeft + kLeft + "\t\t");
+    EXPECT_EQ(lister.shown(),
+              (std::vector<std::string>{"key? alp x", "alpha  alps", "key? alp x"}));
+    EXPECT_EQ(lister.screen.cursorRow(), 2u);
+    EXPECT_EQ(lister.screen.cursorColumn(), 8u);
+    lister.type("s");
+    EXPECT_EQ(lister.shown().back(), "key? alps x");
+}
+
+// Controls shown as the line shows them, a key wider than the row cut short
+// of its last column.
+TEST(ListingTest, KeysAreShownVisiblyAndCutToTheRow) {
+    Lister lister({"a\x01\xe2\x80\xae", "a" + std::string(40, 'z')}, 10, 20);
+    lister.type("a\t\t");
+    EXPECT_EQ(lister.shown(), (std::vector<std::string>{"key? a", "a^A\\u202e",
+                                                        "a" + std::string(18, 'z'), "key? a"}));
+}
+
+struct AnswerCase {
+    // cppcheck-suppress unusedStructMember ; read by the name printer
+    std::string name;
+    std::string keys;  // after the two Tabs
+    bool listed;
+    std::size_t bells;  // the one of the first Tab aside
+};
+
+std::ostream& operator<<(std::ostream& os, const AnswerCase& testCase) {
+    return os << testCase.name;
+}
+
+class QuestionTest : public testing::TestWithParam<AnswerCase> {};
+
+// 100 keys or more: whether to list them is asked first, on a row of its
+// own that stays; any key but the answers rings the bell.
+TEST_P(QuestionTest, ComesFirstWithManyKeys) {
+    const AnswerCase& testCase = GetParam();
+    Lister lister(numbered(100, "k"), 40, 80);
+    lister.type("k1\t\t");
+    EXPECT_EQ(lister.shown(), (std::vector<std::string>{
+                                  "key? k1",
+                                  "Display all 100 possibilities? (y or n)",
+                              }));
+    EXPECT_TRUE(lister.editor.showsListing());
+    // A key at a time, as a person answers: the bell rings for each.
+    for (const char key : testCase.keys) {
+        lister.type(std::string(1, key));
+    }
+    const std::vector<std::string> shown = lister.shown();
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(shown[1], "Display all 100 possibilities? (y or n)");
+    EXPECT_EQ(shown[2], testCase.listed ? "k100  k108  k116  k124  k132  k140  k148  k156  k164  "
+                                          "k172  k180  k188  k196"
+                                        : "key? k1");
+    EXPECT_EQ(shown.back(), "key? k1");
+    EXPECT_EQ(shown.size(), testCase.listed ? 11u : 3u);
+    EXPECT_EQ(lister.bells, 1 + testCase.bells);
+    EXPECT_FALSE(lister.editor.showsListing());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, QuestionTest,
+    testing::Values(AnswerCase{"y", "y", true, 0}, AnswerCase{"Y", "Y", true, 0},
+                    AnswerCase{"Space", " ", true, 0}, AnswerCase{"n", "n", false, 0},
+                    AnswerCase{"N", "N", false, 0}, AnswerCase{"Backspace", "\x7f", false, 0},
+                    AnswerCase{"OtherKeysFirst", "x\rq\x1b[Dy", true, 4}),
+    [](const testing::TestParamInfo<AnswerCase>& info) { return info.param.name; });
+
+// Keys typed after the answer are the line's.
+TEST(QuestionTest, KeysAfterTheAnswerAreTheLines) {
+    Lister lister(numbered(100, "k"), 40, 80);
+    lister.type("k1\t\tn23");
+    EXPECT_EQ(lister.shown().back(), "key? k123");
+    EXPECT_EQ(lister.editor.line(), "k123");
+}
+
+// The question is cut to the row as it is when it is drawn, and an answer
+// typed before that comes after it.
+TEST(QuestionTest, IsWrittenForTheRowAsItIsDrawn) {
+    Lister lister(numbered(100, "k"), 40, 80);
+    lister.type("k1\t");
+    lister.typeAhead("\tn");
+    lister.columns = 20;
+    lister.draw();
+    EXPECT_EQ(lister.shown(),
+              (std::vector<std::string>{"key? k1", "Display all 100 pos", "key? k1"}));
+}
+
+// A listing longer than the window pauses after each screenful: Space
+// shows the next, Enter one more row, q stops; the line comes back below.
+TEST(PagerTest, PausesAfterEachScreenful) {
+    Lister lister(numbered(25, "key"), 6, 12);
+    lister.type("key1\t\t");
+    EXPECT_EQ(lister.shown(), (std::vector<std::string>{"key100", "key101", "key102", "key103",
+                                                        "key104", "--More--"}));
+    lister.type("x");
+    EXPECT_EQ(lister.bells, 2u);
+    lister.type(" ");
+    EXPECT_EQ(lister.shown(), (std::vector<std::string>{"key105", "key106", "key107", "key108",
+                                                        "key109", "--More--"}));
+    lister.type("\r");
+    EXPECT_EQ(lister.shown(), (std::vector<std::string>{"key106", "key107", "key108", "key109",
+                                                        "key110", "--More--"}));
+    lister.type("q");
+    EXPECT_EQ(lister.shown(), (std::vector<std::string>{"key106", "key107", "key108", "key109",
+                                                        "key110", "key? key1"}));
+    EXPECT_FALSE(lister.editor.showsListing());
+    EXPECT_EQ(lister.screen.cursorColumn(), 9u);
+}
+
+TEST(PagerTest, EndsWithTheLastRow) {
+    Lister lister(numbered(7, "key"), 6, 12);
+    lister.type("key10\t\t ");
+    EXPECT_EQ(lister.shown(), (std::vector<std::string>{"key102", "key103", "key104", "key105",
+                                                        "key106", "key? key10"}));
+}
+
+// A paste while the listing waits ends it, and goes into the line.
+TEST(PagerTest, APasteEndsItAndIsTheLines) {
+    Lister lister(numbered(25, "key"), 6, 20);
+    lister.type("key1\t\t\x1b[200~9 1\x1b[201~");
+    EXPECT_EQ(lister.shown().back(), "key? key19 1");
+    EXPECT_FALSE(lister.editor.showsListing());
+}
+
+// A stop and a continue may leave the cursor on another row: the question
+// is written again there.
+TEST(PagerTest, TheQuestionIsAskedAgainWhereTheRowWasLost) {
+    Lister lister(numbered(25, "key"), 6, 20);
+    lister.type("key1\t\t");
+    lister.screen.feed("\r\n$ fg\r\n");
+    lister.editor.forgetRow();
+    lister.draw();
+    EXPECT_EQ(lister.shown().back(), "--More--");
+    lister.type("q");
+    EXPECT_EQ(lister.shown().back(), "key? key1");
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "terminal_expect.h"
+#include "terminal_session.h"
+
+namespace {
+
+struct ListingCase {
+    // cppcheck-suppress unusedStructMember ; read by the name printer
+    std::string name;
+    unsigned short columns;
+    std::vector<std::string> rows;  // the listing's
+};
+
+std::ostream& operator<<(std::ostream& os, const ListingCase& testCase) {
+    return os << testCase.name;
+}
+
+class TabListingTest : public testing::TestWithParam<ListingCase> {};
+
+// Tab completes a key the table holds; where the keys that match go on
+// alike no further, a second Tab lists them below the line and draws the
+// line again below the listing, which the keys then go on editing.
+TEST_P(TabListingTest, ListsTheKeysAndDrawsTheLineAgainBelow) {
+    const ListingCase& testCase = GetParam();
+    TerminalSession session;
+    ASSERT_TRUE(typed(session, "apple 1\rapricot 2\ravocado 3\r"));
+    ASSERT_TRUE(shows(session, "avocado:3, apricot:2, apple:1,"));
+    ASSERT_TRUE(rowShows(session, "key? ", 5));
+    session.resize(testCase.columns);
+    session.type("a\t\t");
+    std::vector<std::string> expected = {"key? a"};
+    expected.insert(expected.end(), testCase.rows.begin(), testCase.rows.end());
+    expected.push_back("key? a");
+    const auto listed = [&](const Screen& screen) {
+        const std::size_t bottom = screen.cursorRow();
+        if (bottom + 1 < expected.size() || screen.cursorColumn() != 6) {
+            return false;
+        }
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            if (screen.rowAsSeen(bottom + 1 - expected.size() + i) != expected[i]) {
+                return false;
+            }
+        }
+        return true;
+    };
+    EXPECT_TRUE(session.waitForScreen(listed, kPatience)) << session.screen().dump();
+    session.type("v\t5\r");
+    EXPECT_TRUE(shows(session, "Overwrote key avocado with value new value = 5"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Widths, TabListingTest,
+    testing::Values(ListingCase{"Eighty", 80, {"apple    apricot  avocado"}},
+                    ListingCase{"Twenty", 20, {"apple    avocado", "apricot"}}),
+    [](const testing::TestParamInfo<ListingCase>& info) { return info.param.name; });
+
+// A unique key completes with a space after it at the line's end, and the
+// value follows; a pasted Tab is text, and completes nothing.
+TEST(TerminalCompletionTest, AUniqueKeyThenItsValue) {
+    TerminalSession session;
+    ASSERT_TRUE(typed(session, "alpha 1\r"));
+    ASSERT_TRUE(shows(session, "alpha:1,"));
+    session.type("al\t");
+    EXPECT_TRUE(rowShows(session, "key? alpha ", 11));
+    session.type("2\r");
+    EXPECT_TRUE(shows(session, "Overwrote key alpha with value new value = 2"));
+    session.type("\x1b[200~al\t\x1b[201~");
+    EXPECT_TRUE(rowShows(session, "key? al^I", 9));
+}
+
+}  // namespace
