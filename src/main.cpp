@@ -21,9 +21,12 @@ int main() {
         // At a terminal, the locale says how text from keys is shown.
         const bool utf8 = facts.output && useLocaleForGlyphs();
         standardOutput.setTerminals(facts.output, facts.error, utf8);
-        const bool editing = facts.editsLines() && startLineEditing(utf8);
-        TokenReader input(editing ? readEditedLine : nullptr);
-        runConsole(input);
+        if (facts.editsLines() && startLineEditing(utf8)) {
+            runConsoleAtTerminal();
+        } else {
+            TokenReader input;
+            runConsole(input);
+        }
         return 0;
     } catch (const std::bad_alloc&) {
         // What fails without asking operator new, such as a size beyond any.

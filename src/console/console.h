@@ -10,9 +10,13 @@
 #include "symbol_table.h"
 #include "token_reader.h"
 
-// The console: the banner, then one pair after another from the input into a
-// fresh table, until the input ends.
-inline void runConsole(TokenReader& input) {
+// The console: the banner, then one pair after another from the input into
+// a fresh table, until the input ends. offersKeys: at a terminal, the line
+// editor is given a walk of the table's keys to complete from. Only there:
+// on pipes the table's address never leaves this loop, so that its members
+// stay in registers across the writes.
+template <bool offersKeys = false>
+void runConsole(TokenReader& input) {
     standardOutput.writeAndFlush(
         "Symbol Table\n"
         "Instructions:\n"
@@ -21,9 +25,11 @@ inline void runConsole(TokenReader& input) {
     std::string key;
     std::string sval;
     SymbolTable st;
-    input.offerKeys([&st](std::string_view prefix, const KeyVisitor& each) {
-        st.keysStartingWith(prefix, each);
-    });
+    if constexpr (offersKeys) {
+        input.offerKeys([&st](std::string_view prefix, const KeyVisitor& each) {
+            st.keysStartingWith(prefix, each);
+        });
+    }
     // A key without a value is dropped: the input ended in the middle of a pair.
     while (input.read("key? ", key, TokenReader::Word::key) &&
            input.read("value ? ", sval, TokenReader::Word::value)) {

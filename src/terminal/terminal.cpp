@@ -12,6 +12,7 @@
 #include <optional>
 #include <string_view>
 
+#include "console.h"
 #include "cursor_questions.h"
 #include "line_editor.h"
 #include "modes.h"
@@ -384,6 +385,10 @@ bool startLineEditing(bool utf8) {
     return true;
 }
 
-bool readEditedLine(std::string& line, const LinePurpose& purpose) {
-    return terminal->readLine(line, purpose);
+void runConsoleAtTerminal() {
+    // One line at a time through the line editor; a read error ends the run.
+    TokenReader input([](std::string& line, const LinePurpose& purpose) {
+        return terminal->readLine(line, purpose);
+    });
+    runConsole<true>(input);
 }

@@ -1,10 +1,6 @@
 #ifndef SYMTAB_TERMINAL_H
 #define SYMTAB_TERMINAL_H
 
-#include <string>
-
-#include "line_purpose.h"
-
 // The terminal, as far as the rest of the program needs to know of it. Its
 // modes, signals and window size stay inside terminal.cpp.
 
@@ -28,9 +24,9 @@ TerminalFacts findTerminalFacts();
 // cannot be read, and the input is then read as a stream.
 bool startLineEditing(bool utf8);
 
-// Reads one line through the line editor into line; false at the end of
-// input. A read error ends the run. purpose: where the line's words stand
-// in a key's place, and the keys Tab may complete there.
-bool readEditedLine(std::string& line, const LinePurpose& purpose);
+// The console, its words read through the line editor, whose Tab completes
+// the table's keys; once line editing has started. Here, out of the code
+// that pipes run.
+void runConsoleAtTerminal();
 
 #endif
