@@ -478,12 +478,17 @@ protected:
         ASSERT_TRUE(cursorRowIs(session, "$"));
     }
 
-    // Runs a shell command line and waits for its line to show `shown`.
+    // Runs a shell command line and waits for a row to show `shown`: not the
+    // command's own row, which begins with the prompt and may hold it too.
     testing::AssertionResult run(const std::string& line, const std::string& shown) {
         session.type(line);
         session.press({"Enter"});
-        if (session.waitFor([&](const Rows& rows) { return rowsHolding(rows, shown) > 0; },
-                            kPatience)) {
+        const auto output = [&](const Rows& rows) {
+            return std::any_of(rows.begin(), rows.end(), [&](const std::string& row) {
+                return row.find(shown) != std::string::npos && row.rfind("$ ", 0) != 0;
+            });
+        };
+        if (session.waitFor(output, kPatience)) {
             return testing::AssertionSuccess();
         }
         return testing::AssertionFailure() << "after " << line << " no row holds " << shown << ": "
@@ -520,6 +525,9 @@ TEST_P(StoppedJobTest, EndsAtOnceWhenSignalled) {
     const KillCase& testCase = GetParam();
     ASSERT_TRUE(startSymtab());
     session.type("abc");
+    // Read before the stop: Ctrl-Z makes the terminal discard what no
+    // program has read yet.
+    ASSERT_TRUE(cursorRowIs(session, "key? abc"));
     session.press({"C-z"});
     EXPECT_TRUE(run("", "Stopped"));
     EXPECT_TRUE(run("job=$(jobs -p); kill " + testCase.signal +
@@ -540,6 +548,9 @@ INSTANTIATE_TEST_SUITE_P(Signals, StoppedJobTest,
 TEST_F(ShellTest, BackgroundThenForeground) {
     ASSERT_TRUE(startSymtab());
     session.type("abc");
+    // Read before the stop: Ctrl-Z makes the terminal discard what no
+    // program has read yet.
+    ASSERT_TRUE(cursorRowIs(session, "key? abc"));
     session.press({"C-z"});
     EXPECT_TRUE(run("", "Stopped"));
     // Stopped again at its read, which the shell then lists.
