@@ -377,6 +377,126 @@ INSTANTIATE_TEST_SUITE_P(
                  "aXbYc", 4}),
     nameOf<KeysCase>);
 
+// Keys one at a time, each drawn, as a person types them; the bells they
+// rang in all.
+struct RungCase {
+    // cppcheck-suppress unusedStructMember ; read by nameOf
+    std::string name;
+    std::vector<std::string> keys;
+    std::string line;
+    std::size_t cursor;
+    std::size_t bells;
+};
+
+std::ostream& operator<<(std::ostream& os, const RungCase& testCase) { return os << testCase.name; }
+
+class RingTest : public testing::TestWithParam<RungCase> {};
+
+TEST_P(RingTest, LeavesThisLineAndCursorAndRings) {
+    const RungCase& testCase = GetParam();
+    Typist typist;
+    std::size_t bells = 0;
+    for (const std::string& key : testCase.keys) {
+        typist.type(key);
+        bells += typist.editor.draw("key? ", 80).bell ? 1 : 0;
+    }
+    EXPECT_EQ(typist.editor.line(), testCase.line);
+    EXPECT_EQ(typist.editor.cursor(), testCase.cursor);
+    EXPECT_EQ(bells, testCase.bells);
+}
+
+constexpr char kCtrlW[] = "\x17";
+constexpr char kCtrlY[] = "\x19";
+constexpr char kUndo[] = "\x1f";
+constexpr char kAltY[] = "\x1by";
+constexpr char kAltDot[] = "\x1b.";
+
+// Eleven kills apart, k0 to k10: the ring keeps the newest ten.
+std::vector<std::string> elevenKills() {
+    std::vector<std::string> keys;
+    for (int i = 0; i <= 10; ++i) {
+        keys.push_back("k" + std::to_string(i));
+        keys.emplace_back(kCtrlW);
+    }
+    return keys;
+}
+
+std::vector<std::string> operator+(std::vector<std::string> keys,
+                                   const std::vector<std::string>& more) {
+    keys.insert(keys.end(), more.begin(), more.end());
+    return keys;
+}
+
+// The kill ring and Alt-Y, the words of earlier lines with Alt-. and Alt-_,
+// the history's ends with Alt-< and Alt->, and Alt-R, as readline's emacs
+// mode does them; each one step of undo.
+INSTANTIATE_TEST_SUITE_P(
+    Readline, RingTest,
+    testing::Values(
+        RungCase{"AltYAfterCtrlYTakesTheOlderKill",
+                 {"aaa", kCtrlW, "bbb", kCtrlW, kCtrlY, kAltY},
+                 "aaa",
+                 3,
+                 0},
+        RungCase{"AltYGoesRoundToTheNewest",
+                 {"aaa", kCtrlW, "bbb", kCtrlW, kCtrlY, kAltY, kAltY},
+                 "bbb",
+                 3,
+                 0},
+        RungCase{"AltYReplacesOnlyTheYank",
+                 {"aaa", kCtrlW, "bbb", kCtrlW, "xy", kLeft, kCtrlY, kAltY},
+                 "xaaay",
+                 4,
+                 0},
+        RungCase{"AltYAfterAnotherKeyRingsTheBell", {"aaa", kCtrlW, "x", kAltY}, "x", 1, 1},
+        RungCase{"AltYAfterAYankAndAMoveRingsTheBell",
+                 {"aaa", kCtrlW, kCtrlY, kLeft, kAltY},
+                 "aaa",
+                 2,
+                 1},
+        RungCase{"AltYWithNoKillsRingsTheBell", {"ab", kCtrlY, kAltY}, "ab", 2, 1},
+        RungCase{"JoinedKillsAreOneOnTheRing",
+                 {"aaa bbb", kCtrlW, kCtrlW, "x", kCtrlY, kAltY},
+                 "xaaa bbb",
+                 8,
+                 0},
+        RungCase{
+            "TheRingKeepsTheNewestTen",
+            elevenKills() + std::vector<std::string>{kCtrlY} + std::vector<std::string>(10, kAltY),
+            "k10", 3, 0},
+        RungCase{"UndoTakesBackAltYThenCtrlY",
+                 {"aaa", kCtrlW, "bbb", kCtrlW, kCtrlY, kAltY, kUndo},
+                 "bbb",
+                 3,
+                 0},
+        RungCase{"AltDotPutsTheLastWordOfTheLineBefore", {"x 1\r", "y 22\r", kAltDot}, "22", 2, 0},
+        RungCase{"AltDotAgainTakesTheLineBeforeThat",
+                 {"x 1\r", "y 22\r", "ab ", kAltDot, kAltDot},
+                 "ab 1",
+                 4,
+                 0},
+        RungCase{"AltDotPastTheOldestRingsTheBell", {"x 1\r", kAltDot, kAltDot}, "1", 1, 1},
+        RungCase{"AltDotWithoutALineBeforeRingsTheBell", {"ab", kAltDot}, "ab", 2, 1},
+        RungCase{"AltDotTakesAWordBetweenWhiteSpace", {"k.x v-1  \r", kAltDot}, "v-1", 3, 0},
+        RungCase{"AltUnderscoreIsAltDot", {"x 1\r", "ab ", "\x1b_"}, "ab 1", 4, 0},
+        RungCase{"AltDotOnARecalledLineTakesTheLineBeforeIt",
+                 {"x 1\r", "y 2\r", kUp, " ", kAltDot},
+                 "y 2 1",
+                 5,
+                 0},
+        RungCase{"UndoTakesBackOneAltDot", {"x 1\r", "y 2\r", kAltDot, kAltDot, kUndo}, "2", 1, 0},
+        RungCase{
+            "AltLessGoesToTheOldestLine", {"x 1\r", "y 2\r", "z 3\r", "ab", "\x1b<"}, "x 1", 3, 0},
+        RungCase{"AltGreaterComesBackToTheLineBeingWritten",
+                 {"x 1\r", "y 2\r", "ab", "\x1b<", "\x1b>"},
+                 "ab",
+                 2,
+                 0},
+        RungCase{"AltRPutsARecalledLineBack", {"x 1\r", kUp, "\x7f", "2", "\x1br"}, "x 1", 3, 0},
+        RungCase{"AltROnANewLineEmptiesIt", {"ab", "\x1br"}, "", 0, 0},
+        RungCase{"UndoTakesBackAltR", {"ab", "\x1br", kUndo}, "ab", 2, 0}),
+    nameOf<RungCase>);
+
 TEST(LineEditorTest, EnterGivesTheWholeLineWhereverTheCursorIs) {
     Typist typist;
     typist.type("x 1"s + kLeft + kLeft + "\ry\n");
@@ -623,12 +743,6 @@ TEST_P(WrittenTest, LeaveTheRowAWholeDrawingWould) {
 
 std::vector<std::string> repeated(const std::string& key, std::size_t times) {
     return std::vector<std::string>(times, key);
-}
-
-std::vector<std::string> operator+(std::vector<std::string> keys,
-                                   const std::vector<std::string>& more) {
-    keys.insert(keys.end(), more.begin(), more.end());
-    return keys;
 }
 
 const std::vector<std::string> kTyped = {"a", "b", "c", "d"};

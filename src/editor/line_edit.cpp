@@ -124,13 +124,39 @@ void LineEdit::killSpacedWordBefore() {
 }
 
 bool LineEdit::yank() {
-    if (killed.empty()) {
+    if (ring.empty()) {
         return true;
     }
-    if (text.size() + killed.size() > lineLimit) {
+    yanked = 0;
+    return putReplaceable(ring.back(), Run::yank, false);
+}
+
+bool LineEdit::yankOlder() {
+    if (previousKey != Run::yank || ring.empty()) {
         return false;
     }
-    change(point, point, killed);
+    const std::size_t older = (yanked + 1) % ring.size();
+    if (!putReplaceable(ring[ring.size() - 1 - older], Run::yank, true)) {
+        return false;
+    }
+    yanked = older;
+    return true;
+}
+
+bool LineEdit::putWord(std::string_view word, bool again) {
+    return putReplaceable(word, Run::word, again && previousKey == Run::word);
+}
+
+bool LineEdit::putReplaceable(std::string_view bytes, Run run, bool replaces) {
+    const std::size_t from = replaces ? putFrom : point;
+    const std::size_t to = replaces ? putFrom + putSize : point;
+    if (text.size() - (to - from) + bytes.size() > lineLimit) {
+        return false;
+    }
+    change(from, to, bytes);
+    putFrom = from;
+    putSize = bytes.size();
+    thisKey = run;
     return true;
 }
 
@@ -204,12 +230,19 @@ void LineEdit::kill(std::size_t from, std::size_t to) {
         return;
     }
     const std::string_view gone = text.view({from, to});
-    if (previousKey != Run::kill) {
-        killed.assign(gone);
+    if (previousKey != Run::kill || ring.empty()) {
+        ring.emplace_back(gone);
     } else if (to <= point) {
-        killed.insert(0, gone);
+        ringKept -= ring.back().size();
+        ring.back().insert(0, gone);
     } else {
-        killed.append(gone);
+        ringKept -= ring.back().size();
+        ring.back().append(gone);
+    }
+    ringKept += ring.back().size();
+    while (ring.size() > 1 && (ring.size() > ringSize || ringKept > ringBytes)) {
+        ringKept -= ring.front().size();
+        ring.pop_front();
     }
     change(from, to, {});
     thisKey = Run::kill;

@@ -9,8 +9,8 @@
 #include "gap_buffer.h"
 
 // The line being written and its cursor, with the edits of a shell's emacs
-// mode: moves by character and by word, deletions, kills into one kill
-// buffer, yanks, and undo. The cursor only ever stands between two clusters:
+// mode: moves by character and by word, deletions, kills onto a ring of
+// kills, yanks, and undo. The cursor only ever stands between two clusters:
 // a character together with the marks that follow it.
 class LineEdit {
 public:
@@ -21,10 +21,14 @@ public:
     // Undo keeps its older changes within twice the line and this much more;
     // the newest change is always kept.
     static constexpr std::size_t undoSlack = std::size_t{64} << 10;
+    // The ring keeps this many kills, as readline's does, the older ones
+    // within twice lineLimit in all; the newest kill is always kept.
+    static constexpr std::size_t ringSize = 10;
+    static constexpr std::size_t ringBytes = 2 * lineLimit;
 
     explicit LineEdit(bool utf8) : utf8(utf8) {}
 
-    // A new, empty line, with nothing to undo. The kill buffer stays.
+    // A new, empty line, with nothing to undo. The ring of kills stays.
     void reset();
 
     // The whole line, contiguous: for Enter and the history, which copy it.
@@ -66,8 +70,8 @@ public:
     void deleteBackward();
     void deleteForward();
 
-    // Kills that follow one another join in the kill buffer in the line's
-    // order, and one yank brings all of them back.
+    // Kills that follow one another join in one kill, in the line's order,
+    // which one yank brings back whole; each other kill goes on the ring.
     void killToEnd() { kill(point, text.size()); }
     void killToStart() { kill(0, point); }
     // Ctrl-W: back to white space.
@@ -77,6 +81,16 @@ public:
 
     // False when refused: the line would pass lineLimit.
     bool yank();
+    // Alt-Y: right after a yank, what it put in becomes the next older kill
+    // on the ring, round to the newest after the oldest. False when the key
+    // before was no yank, or the line would pass lineLimit.
+    bool yankOlder();
+    // Alt-.: a word of an earlier line put in at the cursor, or, where
+    // `again` and the key before put one in too, in place of that word.
+    // False when refused: the line would pass lineLimit.
+    bool putWord(std::string_view word, bool again);
+    // Whether the key before put in a word with putWord.
+    bool followsPutWord() const { return previousKey == Run::word; }
 
     // Tab's completion of a word, put in at the cursor: one change of its
     // own. False when refused: the line would pass lineLimit.
@@ -93,7 +107,7 @@ public:
     bool undo();
 
 private:
-    enum class Run { none, typing, paste, kill, completion };
+    enum class Run { none, typing, paste, kill, completion, yank, word };
     // What an edit changed, to take it back: from `from`, `inserted` bytes
     // stand where `removed` stood; the cursor stood at `point`. A run of
     // typing is one change whose range grows, over any marks that the cursor
@@ -108,7 +122,13 @@ private:
     bool utf8;
     GapBuffer text;
     std::size_t point = 0;
-    std::string killed;
+    // The kills, the newest last; the yank's place in it, counted back from
+    // the newest, and where the last yank or word put its text.
+    std::deque<std::string> ring;
+    std::size_t ringKept = 0;
+    std::size_t yanked = 0;
+    std::size_t putFrom = 0;
+    std::size_t putSize = 0;
     std::deque<Change> changes;
     // What the changes hold, each counted with what it costs to keep.
     std::size_t changeBytes = 0;
@@ -136,6 +156,9 @@ private:
     void change(std::size_t from, std::size_t to, std::string_view with);
 
     void kill(std::size_t from, std::size_t to);
+    // Text put in at the cursor, or in place of what the key before put in,
+    // that the next key may put other text in place of: one change.
+    bool putReplaceable(std::string_view bytes, Run run, bool replaces);
 
     // Letters and digits, and every byte of a character beyond ASCII.
     static bool isWordByte(unsigned char byte);

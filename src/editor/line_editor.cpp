@@ -6,6 +6,7 @@
 
 #include "completion.h"
 #include "glyph.h"
+#include "white_space.h"
 
 void LineEditor::begin(LinePurpose _purpose) {
     edit.reset();
@@ -181,6 +182,14 @@ const LineEditor::Binding LineEditor::bindings[] = {
     {Keymap::emacs, Key::Name::character, 'F', Key::alt, Action::wordRight},
     {Keymap::emacs, Key::Name::character, 'd', Key::alt, Action::killWordAfter},
     {Keymap::emacs, Key::Name::character, 'D', Key::alt, Action::killWordAfter},
+    {Keymap::emacs, Key::Name::character, 'y', Key::alt, Action::yankOlder},
+    {Keymap::emacs, Key::Name::character, 'Y', Key::alt, Action::yankOlder},
+    {Keymap::emacs, Key::Name::character, '.', Key::alt, Action::lastWord},
+    {Keymap::emacs, Key::Name::character, '_', Key::alt, Action::lastWord},
+    {Keymap::emacs, Key::Name::character, '<', Key::alt, Action::oldest},
+    {Keymap::emacs, Key::Name::character, '>', Key::alt, Action::newest},
+    {Keymap::emacs, Key::Name::character, 'r', Key::alt, Action::revert},
+    {Keymap::emacs, Key::Name::character, 'R', Key::alt, Action::revert},
     {Keymap::emacs, Key::Name::character, 0x08, Key::alt, Action::killWordBefore},
     {Keymap::emacs, Key::Name::character, 0x7F, Key::alt, Action::killWordBefore},  // Alt-Backspace
     {Keymap::emacs, Key::Name::up, 0, 0, Action::older},
@@ -279,6 +288,39 @@ void LineEditor::recall(std::size_t entry) {
     std::string shown = history.show(entry, edit.line());
     const std::size_t end = shown.size();
     edit.replace(std::move(shown), end);
+}
+
+void LineEditor::lastWord() {
+    const bool again = edit.followsPutWord();
+    const std::size_t before = again ? wordEntry : history.shownEntry();
+    if (before == 0) {
+        bell = true;
+        return;
+    }
+    // As readline takes it: the last word that white space bounds.
+    const std::string_view line = history.entries()[before - 1];
+    std::size_t end = line.size();
+    while (end > 0 && isWordSpace(line[end - 1])) {
+        --end;
+    }
+    std::size_t start = end;
+    while (start > 0 && !isWordSpace(line[start - 1])) {
+        --start;
+    }
+    if (!edit.putWord(line.substr(start, end - start), again)) {
+        bell = true;
+        return;
+    }
+    wordEntry = before - 1;
+}
+
+void LineEditor::revert() {
+    const std::size_t shown = history.shownEntry();
+    std::string original = shown < history.entries().size() ? history.entries()[shown] : "";
+    if (original != edit.line()) {
+        const std::size_t end = original.size();
+        edit.replace(std::move(original), end);
+    }
 }
 
 void LineEditor::older() {
@@ -410,6 +452,17 @@ LineEditor::Event LineEditor::perform(Action action) {
                 bell = true;
             }
             break;
+        case Action::yankOlder:
+            if (!edit.yankOlder()) {
+                bell = true;
+            }
+            break;
+        case Action::lastWord:
+            lastWord();
+            break;
+        case Action::revert:
+            revert();
+            break;
         case Action::undo:
             undo();
             break;
@@ -418,6 +471,16 @@ LineEditor::Event LineEditor::perform(Action action) {
             break;
         case Action::older:
             older();
+            break;
+        case Action::oldest:
+            if (history.hasOlder()) {
+                recall(0);
+            }
+            break;
+        case Action::newest:
+            if (history.hasNewer()) {
+                recall(history.entries().size());
+            }
             break;
         case Action::newer:
             newer();

@@ -118,6 +118,8 @@ private:
     // The key count at the last Tab that changed nothing: a Tab right after
     // it lists the keys.
     std::size_t unchangedTab = 0;
+    // The history entry whose word Alt-. put in last.
+    std::size_t wordEntry = 0;
     bool utf8;
     // Ctrl-X read, waiting for the key it goes with.
     bool prefix = false;
@@ -153,10 +155,15 @@ private:
         killWordBefore,
         killSpacedWordBefore,
         yank,
+        yankOlder,
+        lastWord,
         undo,
+        revert,
         transpose,
         older,
         newer,
+        oldest,
+        newest,
         search,
         searchAgain,
         shortenQuery,
@@ -196,6 +203,13 @@ private:
     void leaveSearch();
 
     void recall(std::size_t entry);
+
+    // Alt-.: the last word of the line before the one shown, or, again,
+    // of the line before that.
+    void lastWord();
+
+    // Alt-R: the line as it was when it was brought up, or empty.
+    void revert();
 
     void older();
 
