@@ -140,6 +140,10 @@ std::string describe(const Next& next) {
 
 class CursorQuestionsTest : public testing::TestWithParam<QuestionsCase> {};
 
+// What the account says when there is nothing to do, which every step that
+// needs nothing returns: above all, no climb over the rows above.
+TEST(NextTest, ByDefaultSaysNothingToDo) { EXPECT_EQ(describe(Next{}), ""); }
+
 // Every run starts at 80 columns by 24 rows, at time 0, in the foreground.
 // After every step, what an ending would read of the question out is what
 // the account says.
@@ -241,6 +245,10 @@ INSTANTIATE_TEST_SUITE_P(
                       firstLineOn(5) + std::vector<Step>{drawnAt(50), resizedTo(40, climbedBack()),
                                                          resizedTo(60, climbedBack())},
                       false, true, true},
+        QuestionsCase{
+            "OnTheBottomRowTheBreakCheckToo", true,
+            firstLineOn(24) + std::vector<Step>{drawnAt(50), resizedTo(40, climbedBack())}, false,
+            true, true},
         QuestionsCase{"OnTheTopRowNoBreakCheck",
                       true,
                       {lineStarts(true), answered(1, 6), drawnAt(50), resizedTo(40, ask()),
@@ -552,6 +560,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A climb that stops early found the drawing's start there; one
         // further than a reflow could have gone, or below, is not believed.
         NarrowingCase{"AClimbThatStopsEarly", kTyped, 10, 5, kUntested, 5, 10, 3, 4, 10, 4},
+        NarrowingCase{"AClimbThatStopsAtARowsStart", kTyped, 10, 5, kUntested, 5, 10, 3, 4, 1, 4},
         NarrowingCase{"AClimbTooFar", kTyped, 10, 5, kUntested, 5, 10, 3, 1, 10, stillOut},
         NarrowingCase{"AClimbAnswerBelowTheRow", kTyped, 10, 5, kUntested, 5, 10, 3, 6, 1,
                       stillOut},
