@@ -497,6 +497,112 @@ INSTANTIATE_TEST_SUITE_P(
         RungCase{"UndoTakesBackAltR", {"ab", "\x1br", kUndo}, "ab", 2, 0}),
     nameOf<RungCase>);
 
+constexpr char kCtrlA[] = "\x01";
+constexpr char kCtrlE[] = "\x05";
+constexpr char kCtrlF[] = "\x06";
+constexpr char kCtrlH[] = "\x08";
+constexpr char kFind[] = "\x1d";
+constexpr char kFindBack[] = "\x1b\x1d";
+constexpr char kMark[] = {'\0', '\0'};
+constexpr char kSwapMark[] = "\x18\x18";
+
+// The case of a word, two words swapped, a character found, the mark: as
+// readline's emacs mode does them, each one step of undo.
+INSTANTIATE_TEST_SUITE_P(
+    Words, RingTest,
+    testing::Values(
+        RungCase{"AltUFromTheCursorToTheWordsEnd",
+                 {"hello world", kAltB, "\x1bu"},
+                 "hello WORLD",
+                 11,
+                 0},
+        RungCase{"AltUMidWordTakesTheRestOfIt", {"hello", kLeft, kLeft, "\x1bu"}, "helLO", 5, 0},
+        RungCase{"AltCAtTheStartThenAltL",
+                 {"hello WORLD", kCtrlA,
+                  "\x1b"
+                  "c",
+                  "\x1bl"},
+                 "Hello world",
+                 11,
+                 0},
+        RungCase{"AltCLowersTheRest",
+                 {"hELLO", kCtrlA,
+                  "\x1b"
+                  "c"},
+                 "Hello",
+                 5,
+                 0},
+        RungCase{"AltUInUtf8", {"h\xc3\xa9llo", kCtrlA, "\x1bu"}, "H\xc3\x89LLO", 6, 0},
+        RungCase{"AltUKeepsBytesThatAreNotCharacters",
+                 {"a\xff"
+                  "b",
+                  kCtrlA, "\x1bu"},
+                 "A\xff"
+                 "B",
+                 3,
+                 0},
+        RungCase{"AltUAtTheEndChangesNothing", {"ab ", "\x1bu"}, "ab ", 3, 0},
+        RungCase{"UndoTakesBackAltU", {"ab", kCtrlA, "\x1bu", kUndo}, "ab", 0, 0},
+        RungCase{
+            "AltTAtTheEndSwapsTheLastTwoWords", {"one two three", "\x1bt"}, "one three two", 13, 0},
+        RungCase{"AltTInAWordSwapsItWithTheOneBefore",
+                 {"one three two", kCtrlA, kAltF, kAltF, kAltB, kCtrlF, "\x1bt", "Z"},
+                 "three oneZ two",
+                 10,
+                 0},
+        RungCase{"AltTInTheFirstWordRingsTheBell", {"one two", kCtrlA, "\x1bt"}, "one two", 0, 1},
+        RungCase{"AltTWithOneWordRingsTheBell", {"one", "\x1bt"}, "one", 3, 1},
+        RungCase{"UndoTakesBackAltT", {"one two", "\x1bt", kUndo}, "one two", 7, 0},
+        RungCase{
+            "CtrlBracketFindsTheNextPlace", {"abcabc", kCtrlA, kFind, "c", "Z"}, "abZcabc", 3, 0},
+        RungCase{"CtrlBracketAgainFindsTheOneAfter",
+                 {"abcabc", kCtrlA, kFind, "c", kFind, "c", "Z"},
+                 "abcabZc",
+                 6,
+                 0},
+        RungCase{
+            "AltCtrlBracketFindsTheOneBefore", {"abcabc", kFindBack, "a", "Q"}, "abcQabc", 4, 0},
+        RungCase{"CtrlBracketWithNoPlaceRingsTheBell", {"abc", kCtrlA, kFind, "q"}, "abc", 0, 1},
+        RungCase{"CtrlBracketFindsACharacterNotABytePart",
+                 {"\xc3\xa9x\xc3\xa9", kCtrlA, kFind, "\xc3\xa9", "Z"},
+                 "\xc3\xa9xZ\xc3\xa9",
+                 4,
+                 0},
+        RungCase{"CtrlBracketPassesAMarkOfACharacter",
+                 {"xe\xcc\x81", kCtrlA, kFind, "\xcc\x81"},
+                 "xe\xcc\x81",
+                 0,
+                 1},
+        RungCase{"CtrlBracketTextAfterTheCharacterIsTyped",
+                 {"abcabc", kCtrlA, kFind, "cXY"},
+                 "abXYcabc",
+                 4,
+                 0},
+        RungCase{"CtrlBracketThenAnArrowRingsTheBell", {"abc", kCtrlA, kFind, kRight}, "abc", 0, 1},
+        RungCase{"CtrlXCtrlXSwapsTheCursorAndTheMark",
+                 {"abcdef", kCtrlA, kCtrlF, std::string(kMark, 1), kCtrlE, kSwapMark, "Z"},
+                 "aZbcdef",
+                 2,
+                 0},
+        RungCase{"CtrlXCtrlXTwiceComesBack",
+                 {"abcdef", kCtrlA, std::string(kMark, 1), kCtrlE, kSwapMark, kSwapMark, "Z"},
+                 "abcdefZ",
+                 7,
+                 0},
+        RungCase{"TheMarkStaysWhereItWasSet",
+                 {"abcdef", std::string(kMark, 1), kCtrlA, "XY", kSwapMark, "Z"},
+                 "XYabcdZef",
+                 7,
+                 0},
+        RungCase{"TheMarkStaysWithinTheLine",
+                 {"abcdef", kCtrlA, kCtrlF, std::string(kMark, 1), kCtrlE, kCtrlH, kCtrlH, kCtrlH,
+                  kCtrlH, kCtrlH, kSwapMark, "Z"},
+                 "aZ",
+                 2,
+                 0},
+        RungCase{"ANewLineHasTheMarkAtItsStart", {"x 1\r", "ab", kSwapMark, "Z"}, "Zab", 1, 0}),
+    nameOf<RungCase>);
+
 TEST(LineEditorTest, EnterGivesTheWholeLineWhereverTheCursorIs) {
     Typist typist;
     typist.type("x 1"s + kLeft + kLeft + "\ry\n");

@@ -18,6 +18,7 @@ constexpr std::size_t clusterReach = std::size_t{8} * 4 * (marksInACluster + 2);
 void LineEdit::reset() {
     text.clear();
     point = 0;
+    mark = 0;
     changes.clear();
     changeBytes = 0;
     previousKey = Run::none;
@@ -183,6 +184,60 @@ void LineEdit::transpose() {
     std::string swapped(bytes.substr(middle, stop - middle));
     swapped.append(bytes.substr(start, middle - start));
     change(part.offset + start, part.offset + stop, swapped);
+}
+
+bool LineEdit::transposeWords() {
+    const std::size_t secondEnd = wordEndAfter(point);
+    const std::size_t secondStart = wordStartBefore(secondEnd);
+    const std::size_t firstStart = wordStartBefore(secondStart);
+    const std::size_t firstEnd = wordEndAfter(firstStart);
+    if (firstStart == secondStart || secondStart < firstEnd) {
+        return false;
+    }
+    std::string swapped(text.view({secondStart, secondEnd}));
+    swapped.append(text.view({firstEnd, secondStart}));
+    swapped.append(text.view({firstStart, firstEnd}));
+    change(firstStart, secondEnd, swapped);
+    return true;
+}
+
+void LineEdit::changeCase(LetterCase how) {
+    const std::size_t end = wordEndAfter(point);
+    if (end > point) {
+        change(point, end, inLetterCase(text.view({point, end}), how, utf8));
+    }
+}
+
+bool LineEdit::findCharacter(std::string_view character, bool backward) {
+    if (character.empty()) {
+        return false;
+    }
+    // Only a place where a cluster starts: a byte that is part of another
+    // character, or a mark that belongs to one, is no place of it. A whole
+    // character found there ends where a glyph does.
+    const std::string_view line = text.view({0, text.size()});
+    std::size_t found = point;
+    for (;;) {
+        if (backward) {
+            found = found == 0 ? std::string_view::npos : line.rfind(character, found - 1);
+        } else {
+            found = line.find(character, found + 1);
+        }
+        if (found == std::string_view::npos) {
+            return false;
+        }
+        const Part part = near(found);
+        if (isClusterBoundary(part.text, found - part.offset, utf8)) {
+            point = found;
+            return true;
+        }
+    }
+}
+
+void LineEdit::swapMark() {
+    const std::size_t to = std::min(mark, text.size());
+    mark = point;
+    moveTo(to);
 }
 
 void LineEdit::replace(std::string line, std::size_t cursor) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "gap_buffer.h"
+#include "letter_case.h"
 
 // The line being written and its cursor, with the edits of a shell's emacs
 // mode: moves by character and by word, deletions, kills onto a ring of
@@ -99,6 +100,21 @@ public:
     // Ctrl-T: the clusters before and under the cursor change places; at the
     // end of the line, the last two.
     void transpose();
+    // Alt-T, as readline's: the word the cursor is in, or the next one, and
+    // the word before it change places, the cursor after both; at the end of
+    // the line, the last two words. False where there are not two words.
+    bool transposeWords();
+    // Alt-U, Alt-L, Alt-C: from the cursor to the end of the word, the
+    // letters in a case; the cursor after them.
+    void changeCase(LetterCase how);
+    // Ctrl-] and Alt-Ctrl-]: to the next place of a character after the
+    // cursor, or the nearest before it. False where there is none.
+    bool findCharacter(std::string_view character, bool backward);
+    // Ctrl-@: the mark where the cursor is. Ctrl-X Ctrl-X: the cursor and
+    // the mark change places. The mark stays where it was set, as readline's
+    // does, within the line's end; a new line has it at its start.
+    void setMark() { mark = point; }
+    void swapMark();
 
     // A line put in place whole, from the history or a search: one change.
     void replace(std::string line, std::size_t cursor);
@@ -122,6 +138,7 @@ private:
     bool utf8;
     GapBuffer text;
     std::size_t point = 0;
+    std::size_t mark = 0;
     // The kills, the newest last; the yank's place in it, counted back from
     // the newest, and where the last yank or word put its text.
     std::deque<std::string> ring;

@@ -10,6 +10,7 @@
 
 void LineEditor::begin(LinePurpose _purpose) {
     edit.reset();
+    finding = Finding::no;
     history.startLine();
     search.stop();
     drawing.reset();
@@ -149,17 +150,21 @@ std::string LineEditor::shortSearchLead(const EditedLine& shown, std::size_t wid
 // modifiers bound to nothing does what it does without them, as Alt with
 // a control key and Ctrl with Home do.
 const LineEditor::Binding LineEditor::bindings[] = {
-    {Keymap::search, Key::Name::character, 0x07, 0, Action::cancelSearch},       // Ctrl-G
-    {Keymap::search, Key::Name::character, 0x08, 0, Action::shortenQuery},       // Ctrl-H
-    {Keymap::search, Key::Name::character, 0x12, 0, Action::searchAgain},        // Ctrl-R
-    {Keymap::search, Key::Name::character, 0x7F, 0, Action::shortenQuery},       // Backspace
-    {Keymap::afterCtrlX, Key::Name::character, 0x15, 0, Action::undo},           // Ctrl-X Ctrl-U
-    {Keymap::emacs, Key::Name::character, 0x01, 0, Action::home},                // Ctrl-A
-    {Keymap::emacs, Key::Name::character, 0x02, 0, Action::left},                // Ctrl-B
-    {Keymap::emacs, Key::Name::character, 0x04, 0, Action::deleteForwardOrEnd},  // Ctrl-D
-    {Keymap::emacs, Key::Name::character, 0x05, 0, Action::end},                 // Ctrl-E
-    {Keymap::emacs, Key::Name::character, 0x06, 0, Action::right},               // Ctrl-F
-    {Keymap::emacs, Key::Name::character, 0x08, 0, Action::deleteBackward},      // Ctrl-H
+    {Keymap::search, Key::Name::character, 0x07, 0, Action::cancelSearch},        // Ctrl-G
+    {Keymap::search, Key::Name::character, 0x08, 0, Action::shortenQuery},        // Ctrl-H
+    {Keymap::search, Key::Name::character, 0x12, 0, Action::searchAgain},         // Ctrl-R
+    {Keymap::search, Key::Name::character, 0x7F, 0, Action::shortenQuery},        // Backspace
+    {Keymap::afterCtrlX, Key::Name::character, 0x15, 0, Action::undo},            // Ctrl-X Ctrl-U
+    {Keymap::afterCtrlX, Key::Name::character, 0x18, 0, Action::swapMark},        // Ctrl-X Ctrl-X
+    {Keymap::emacs, Key::Name::character, 0x00, 0, Action::setMark},              // Ctrl-@
+    {Keymap::emacs, Key::Name::character, 0x1D, 0, Action::findForward},          // Ctrl-]
+    {Keymap::emacs, Key::Name::character, 0x1D, Key::alt, Action::findBackward},  // Alt-Ctrl-]
+    {Keymap::emacs, Key::Name::character, 0x01, 0, Action::home},                 // Ctrl-A
+    {Keymap::emacs, Key::Name::character, 0x02, 0, Action::left},                 // Ctrl-B
+    {Keymap::emacs, Key::Name::character, 0x04, 0, Action::deleteForwardOrEnd},   // Ctrl-D
+    {Keymap::emacs, Key::Name::character, 0x05, 0, Action::end},                  // Ctrl-E
+    {Keymap::emacs, Key::Name::character, 0x06, 0, Action::right},                // Ctrl-F
+    {Keymap::emacs, Key::Name::character, 0x08, 0, Action::deleteBackward},       // Ctrl-H
     {Keymap::emacs, Key::Name::character, '\t', 0, Action::complete},
     {Keymap::emacs, Key::Name::character, '\n', 0, Action::enter},
     {Keymap::emacs, Key::Name::character, 0x0B, 0, Action::killToEnd},    // Ctrl-K
@@ -182,6 +187,14 @@ const LineEditor::Binding LineEditor::bindings[] = {
     {Keymap::emacs, Key::Name::character, 'F', Key::alt, Action::wordRight},
     {Keymap::emacs, Key::Name::character, 'd', Key::alt, Action::killWordAfter},
     {Keymap::emacs, Key::Name::character, 'D', Key::alt, Action::killWordAfter},
+    {Keymap::emacs, Key::Name::character, 't', Key::alt, Action::transposeWords},
+    {Keymap::emacs, Key::Name::character, 'T', Key::alt, Action::transposeWords},
+    {Keymap::emacs, Key::Name::character, 'u', Key::alt, Action::upperCaseWord},
+    {Keymap::emacs, Key::Name::character, 'U', Key::alt, Action::upperCaseWord},
+    {Keymap::emacs, Key::Name::character, 'l', Key::alt, Action::lowerCaseWord},
+    {Keymap::emacs, Key::Name::character, 'L', Key::alt, Action::lowerCaseWord},
+    {Keymap::emacs, Key::Name::character, 'c', Key::alt, Action::capitaliseWord},
+    {Keymap::emacs, Key::Name::character, 'C', Key::alt, Action::capitaliseWord},
     {Keymap::emacs, Key::Name::character, 'y', Key::alt, Action::yankOlder},
     {Keymap::emacs, Key::Name::character, 'Y', Key::alt, Action::yankOlder},
     {Keymap::emacs, Key::Name::character, '.', Key::alt, Action::lastWord},
@@ -241,6 +254,10 @@ LineEditor::Event LineEditor::handleKey(const Key& key) {
             return listing->rowsDue() ? Event::listing : Event::none;
         }
         listing->stop();
+    }
+    if (finding != Finding::no) {
+        find(key);
+        return Event::none;
     }
     const Keymap map = keymap();
     prefix = false;
@@ -312,6 +329,27 @@ void LineEditor::lastWord() {
         return;
     }
     wordEntry = before - 1;
+}
+
+void LineEditor::find(const Key& key) {
+    const bool backward = finding == Finding::backward;
+    finding = Finding::no;
+    if (key.kind == Key::Kind::text) {
+        const std::size_t size = glyphAt(key.text, 0, utf8).size;
+        if (!edit.findCharacter(key.text.substr(0, size), backward)) {
+            bell = true;
+        }
+        if (size < key.text.size()) {
+            edit.insert(key.text.substr(size));
+        }
+        return;
+    }
+    const bool character = key.kind == Key::Kind::press && key.name == Key::Name::character;
+    if (!character ||
+        !edit.findCharacter(std::string_view(reinterpret_cast<const char*>(&key.byte), 1),
+                            backward)) {
+        bell = true;
+    }
 }
 
 void LineEditor::revert() {
@@ -462,6 +500,32 @@ LineEditor::Event LineEditor::perform(Action action) {
             break;
         case Action::revert:
             revert();
+            break;
+        case Action::transposeWords:
+            if (!edit.transposeWords()) {
+                bell = true;
+            }
+            break;
+        case Action::upperCaseWord:
+            edit.changeCase(LetterCase::upper);
+            break;
+        case Action::lowerCaseWord:
+            edit.changeCase(LetterCase::lower);
+            break;
+        case Action::capitaliseWord:
+            edit.changeCase(LetterCase::capitalised);
+            break;
+        case Action::findForward:
+            finding = Finding::forward;
+            break;
+        case Action::findBackward:
+            finding = Finding::backward;
+            break;
+        case Action::setMark:
+            edit.setMark();
+            break;
+        case Action::swapMark:
+            edit.swapMark();
             break;
         case Action::undo:
             undo();

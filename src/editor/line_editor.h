@@ -120,6 +120,9 @@ private:
     std::size_t unchangedTab = 0;
     // The history entry whose word Alt-. put in last.
     std::size_t wordEntry = 0;
+    // Ctrl-] or Alt-Ctrl-] read, waiting for the character to find.
+    enum class Finding { no, forward, backward };
+    Finding finding = Finding::no;
     bool utf8;
     // Ctrl-X read, waiting for the key it goes with.
     bool prefix = false;
@@ -160,6 +163,14 @@ private:
         undo,
         revert,
         transpose,
+        transposeWords,
+        upperCaseWord,
+        lowerCaseWord,
+        capitaliseWord,
+        findForward,
+        findBackward,
+        setMark,
+        swapMark,
         older,
         newer,
         oldest,
@@ -210,6 +221,10 @@ private:
 
     // Alt-R: the line as it was when it was brought up, or empty.
     void revert();
+
+    // The key after Ctrl-] or Alt-Ctrl-]: the character it finds; typed
+    // text after its first character is typed as ever.
+    void find(const Key& key);
 
     void older();
 
