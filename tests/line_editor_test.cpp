@@ -377,6 +377,20 @@ INSTANTIATE_TEST_SUITE_P(
                  "aXbYc", 4}),
     nameOf<KeysCase>);
 
+// Enter takes the cursor to the line's end, where its last drawing shows it,
+// as readline's does: a long line entered from its start shows its end.
+TEST(EnterTest, EndsWithTheCursorAtTheLinesEnd) {
+    LineEditor editor;
+    editor.begin();
+    LineEditor::Event event = LineEditor::Event::none;
+    std::string_view keys = "abc\x01\r";
+    while (!keys.empty() && event == LineEditor::Event::none) {
+        keys.remove_prefix(editor.feed(keys, event));
+    }
+    ASSERT_EQ(event, LineEditor::Event::entered);
+    EXPECT_EQ(editor.cursor(), 3u);
+}
+
 // Keys one at a time, each drawn, as a person types them; the bells they
 // rang in all.
 struct RungCase {
@@ -728,6 +742,12 @@ INSTANTIATE_TEST_SUITE_P(
         DrawCase{"CursorInside", "key? ", "ab"s + kHome, 80, "key? ab", 5},
         DrawCase{"BegunRow", "key? value ? ", "37", 80, "key? value ? 37", 15},
         DrawCase{"NothingAtTheStart", "", "", 80, "", 0},
+        // The cursor at the end never stands in the row's last column: a line
+        // that would fill all but that column scrolls.
+        DrawCase{"ALineThatLeavesTheCursorAColumnFits", "key? ", std::string(73, 'a'), 80,
+                 "key? " + std::string(73, 'a'), 78},
+        DrawCase{"ALineThatWouldPutTheCursorInTheLastColumnScrolls", "key? ", std::string(74, 'a'),
+                 80, std::string(39, 'a'), 39},
         DrawCase{"UnknownWidthIsEighty", "", kHundred, 0, std::string(39, 'a'), 39},
         // One column shows the cursor's character there, or a stand-in for
         // one that cannot fit; at the line's end, a blank.
