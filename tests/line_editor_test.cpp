@@ -255,6 +255,9 @@ INSTANTIATE_TEST_SUITE_P(
         KeysCase{"CtrlLeftThriceReachesTheStart",
                  "foo-bar baz"s + kCtrlLeft + kCtrlLeft + kCtrlLeft + "X", "Xfoo-bar baz", 1},
         KeysCase{"AltFToTheEnd", "ab cd\x01"s + kAltF + kAltF + "X", "ab cdX", 6},
+        // Every byte of a character beyond ASCII is a word's, 0x80 too (À).
+        KeysCase{"AltFOverACharacterEndingIn0x80", "x\xc3\x80y z\x01"s + kAltF + "X",
+                 "x\xc3\x80yX z", 5},
         KeysCase{"AltFFromASeparator", "ab  cd\x01"s + kAltF + kAltF + "X", "ab  cdX", 7},
         KeysCase{"AltFAtTheEndStays", "ab"s + kAltF + "X", "abX", 3},
         KeysCase{"CtrlRightTwiceCrossesPunctuation",
