@@ -80,6 +80,7 @@ std::string lineWithTheCursorInTheMiddle(std::size_t size) {
 struct Key {
     const char* name;
     std::vector<std::string> presses;  // one round: the cost is a key's, averaged over it
+    const char* before = "";           // lines entered first, for the history
 };
 
 std::vector<std::string> repeated(const std::vector<std::string>& round, std::size_t times) {
@@ -114,6 +115,29 @@ int main(int argc, char** argv) {
         {"Left", {"\x1b[D"}},
         {"Right", {"\x1b[C"}},
         {"Ctrl-A, Ctrl-E", {"\x01", "\x05"}},
+        // The case keys move past the word; Alt-B goes back before it.
+        {"Alt-U, Alt-L, Alt-C",
+         {"\x1bu",
+          "\x1b"
+          "b",
+          "\x1bl",
+          "\x1b"
+          "b",
+          "\x1b"
+          "c",
+          "\x1b"
+          "b"}},
+        {"Alt-T", {"\x1bt"}},
+        // Two kills apart, the newest yanked and the older in its place, then
+        // all five undone, so that the round leaves the line as it was.
+        {"Alt-D, x, Alt-D, Ctrl-Y, Alt-Y, five Ctrl-_",
+         {"\x1b"
+          "d",
+          "x",
+          "\x1b"
+          "d",
+          "\x19", "\x1by", "\x1f", "\x1f", "\x1f", "\x1f", "\x1f"}},
+        {"Alt-., Alt-., Ctrl-_", {"\x1b.", "\x1b.", "\x1f"}, "alpha one\rbeta two\r"},
     };
     const std::size_t rounds = 60;
     std::printf("CPU a key, in microseconds, the cursor in the middle of the line:\n\n");
@@ -134,7 +158,7 @@ int main(int argc, char** argv) {
                     size >= MiB ? "MiB" : "KiB");
         for (const Key& key : keys) {
             Session session(symtab);
-            session.prepare(lineWithTheCursorInTheMiddle(size));
+            session.prepare(key.before + lineWithTheCursorInTheMiddle(size));
             const double used = session.cost(repeated(key.presses, rounds)) /
                                 static_cast<double>(rounds * key.presses.size());
             std::printf(" %.0f |", used);

@@ -105,6 +105,23 @@ int main(int argc, char** argv) {
          {"\t"},
          false,
          {"cd " + std::string(folder) + "\r", "ls comp"}},
+        {"Alt-U on the word before the cursor",
+         {"hello world",
+          "\x1b"
+          "b"},
+         {"\x1bu"},
+         false},
+        {"Alt-T at the end", {"one two three"}, {"\x1bt"}, false},
+        {"Ctrl-Y, then Alt-Y, after two kills",
+         {"aaa", "\x17", "bbb", "\x17"},
+         {"\x19", "\x1by"},
+         false},
+        {"Alt-., twice", {"x 1\r", "y 22\r"}, {"\x1b.", "\x1b."}, false, {": x 1\r", ": y 22\r"}},
+        {"Ctrl-] and a character", {"abcabc", "\x01"}, {"\x1d", "c"}, false},
+        {"Ctrl-@, Ctrl-E, Ctrl-X Ctrl-X",
+         {"abcdef", "\x01"},
+         {std::string(1, '\0'), "\x05", "\x18\x18"},
+         false},
     };
     std::printf("| keys, 80 columns | symtab, bytes a key | bash's readline, bytes a key |\n");
     std::printf("|---|---|---|\n");

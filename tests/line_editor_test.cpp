@@ -620,6 +620,176 @@ INSTANTIATE_TEST_SUITE_P(
         RungCase{"ANewLineHasTheMarkAtItsStart", {"x 1\r", "ab", kSwapMark, "Z"}, "Zab", 1, 0}),
     nameOf<RungCase>);
 
+std::string copies(std::string_view text, std::size_t count) {
+    std::string all;
+    for (std::size_t i = 0; i < count; ++i) {
+        all.append(text);
+    }
+    return all;
+}
+
+// A count typed with Alt-digits and Alt--, and then with plain digits, for
+// the key that follows, as readline takes it: one step of undo however far
+// it reaches.
+INSTANTIATE_TEST_SUITE_P(
+    Counts, RingTest,
+    testing::Values(
+        RungCase{"ACountRepeatsATypedCharacter",
+                 {"\x1b"
+                  "3",
+                  "x"},
+                 "xxx",
+                 3,
+                 0},
+        RungCase{"DigitsAfterAltDigitGoOnWithTheCount",
+                 {"\x1b"
+                  "1",
+                  "2", "x"},
+                 std::string(12, 'x'),
+                 12,
+                 0},
+        RungCase{"DigitsAndTextAtOnce",
+                 {"\x1b"
+                  "1",
+                  "2xy"},
+                 std::string(12, 'x') + "y",
+                 13,
+                 0},
+        RungCase{"ACountedCharacterIsOneUndoStep",
+                 {"ab",
+                  "\x1b"
+                  "3",
+                  "x", kUndo},
+                 "ab",
+                 2,
+                 0},
+        RungCase{"ACountMovesSoManyCharacters",
+                 {"abcdef",
+                  "\x1b"
+                  "3",
+                  kLeft, "Z"},
+                 "abcZdef",
+                 4,
+                 0},
+        RungCase{"ANegativeCountMovesTheOtherWay",
+                 {"abcdef", kCtrlA, "\x1b-",
+                  "\x1b"
+                  "2",
+                  kLeft, "Z"},
+                 "abZcdef",
+                 3,
+                 0},
+        RungCase{"AltMinusAloneIsMinusOne",
+                 {"abc", "\x1b-",
+                  "\x1b"
+                  "d"},
+                 "",
+                 0,
+                 0},
+        RungCase{"ACountMovesSoManyWords",
+                 {"one two three four",
+                  "\x1b"
+                  "2",
+                  kAltB, "Z"},
+                 "one two Zthree four",
+                 9,
+                 0},
+        RungCase{"ACountedBackspaceIsOneUndoStep",
+                 {"abcdef",
+                  "\x1b"
+                  "3",
+                  kBackspace, kUndo},
+                 "abcdef",
+                 6,
+                 0},
+        RungCase{"ACountedBackspace",
+                 {"abcdef",
+                  "\x1b"
+                  "3",
+                  kBackspace},
+                 "abc",
+                 3,
+                 0},
+        RungCase{"ACountKillsSoManyWordsAsOneKill",
+                 {"one two three",
+                  "\x1b"
+                  "2",
+                  "\x1b\x7f", kCtrlA, kCtrlY},
+                 "two threeone ",
+                 9,
+                 0},
+        RungCase{"ACountOfCaseWords",
+                 {"hello big world", kCtrlA,
+                  "\x1b"
+                  "2",
+                  "\x1bu"},
+                 "HELLO BIG world",
+                 9,
+                 0},
+        RungCase{"ANegativeCountOfCaseWordsLeavesTheCursor",
+                 {"HELLO WORLD", "\x1b-", "\x1bl"},
+                 "HELLO world",
+                 11,
+                 0},
+        RungCase{"AltZeroAltDotIsTheFirstWord",
+                 {"x 1 y\r",
+                  "\x1b"
+                  "0",
+                  kAltDot},
+                 "x",
+                 1,
+                 0},
+        RungCase{"ACountedAltDotIsThatWord",
+                 {"x 1 y\r",
+                  "\x1b"
+                  "1",
+                  kAltDot},
+                 "1",
+                 1,
+                 0},
+        RungCase{"ANegativeAltDotCountsBackFromTheLast", {"x 1 y\r", "\x1b-", kAltDot}, "1", 1, 0},
+        RungCase{"AnAltDotCountPastTheWordsRingsTheBell",
+                 {"x 1\r",
+                  "\x1b"
+                  "5",
+                  kAltDot},
+                 "",
+                 0,
+                 1},
+        RungCase{"ACountedUpGoesSoFarBack",
+                 {"a 1\r", "b 2\r", "c 3\r",
+                  "\x1b"
+                  "2",
+                  kUp},
+                 "b 2",
+                 3,
+                 0},
+        RungCase{"ACountPastTheLimitRingsTheBellAndIsDropped",
+                 {"\x1b"
+                  "1",
+                  "0000000", "x"},
+                 "x",
+                 1,
+                 1},
+        RungCase{"ACountAtTheLimitIsTaken",
+                 {"\x1b"
+                  "1",
+                  "000000", kLeft, "x"},
+                 "x",
+                 1,
+                 0},
+        RungCase{"ACountPastTheLinesLimitRingsTheBell",
+                 {"\x1b"
+                  "9",
+                  "99999", "\xe6\x97\xa5",
+                  "\x1b"
+                  "9",
+                  "99999", "\xe6\x97\xa5"},
+                 copies("\xe6\x97\xa5", 999999),
+                 999999 * 3,
+                 1}),
+    nameOf<RungCase>);
+
 TEST(LineEditorTest, EnterGivesTheWholeLineWhereverTheCursorIs) {
     Typist typist;
     typist.type("x 1"s + kLeft + kLeft + "\ry\n");
@@ -745,6 +915,17 @@ INSTANTIATE_TEST_SUITE_P(
         DrawCase{"CursorInside", "key? ", "ab"s + kHome, 80, "key? ab", 5},
         DrawCase{"BegunRow", "key? value ? ", "37", 80, "key? value ? 37", 15},
         DrawCase{"NothingAtTheStart", "", "", 80, "", 0},
+        // A count being typed stands in the prompt's place.
+        DrawCase{"ACountInThePromptsPlace", "key? ",
+                 "ab\x1b"
+                 "1"
+                 "2",
+                 80, "(arg: 12) ab", 12},
+        DrawCase{"ANegativeCount", "key? value ? ", "ab\x1b-", 80, "(arg: -1) ab", 12},
+        DrawCase{"ACountTakenGivesThePromptBack", "key? ",
+                 "\x1b"
+                 "2x",
+                 80, "key? xx", 7},
         // The cursor at the end never stands in the row's last column: a line
         // that would fill all but that column scrolls.
         DrawCase{"ALineThatLeavesTheCursorAColumnFits", "key? ", std::string(73, 'a'), 80,

@@ -85,43 +85,67 @@ void LineEdit::moveTo(std::size_t pos) {
     toClusterStart();
 }
 
-void LineEdit::left() {
-    if (point > 0) {
-        const Part part = near(point);
-        point = part.offset + clusterStart(part.text, point - part.offset, utf8);
+std::size_t LineEdit::charactersFrom(std::size_t pos, long long characters) const {
+    for (; characters > 0 && pos < text.size(); --characters) {
+        const Part part = near(pos);
+        pos = part.offset + clusterEnd(part.text, pos - part.offset, utf8);
+    }
+    for (; characters < 0 && pos > 0; ++characters) {
+        const Part part = near(pos);
+        pos = part.offset + clusterStart(part.text, pos - part.offset, utf8);
+    }
+    return pos;
+}
+
+std::size_t LineEdit::wordsFrom(std::size_t pos, long long words) const {
+    for (; words > 0 && pos < text.size(); --words) {
+        pos = wordEndAfter(pos);
+    }
+    for (; words < 0 && pos > 0; ++words) {
+        pos = wordStartBefore(pos);
+    }
+    return pos;
+}
+
+void LineEdit::deleteBy(long long characters) {
+    const std::size_t to = charactersFrom(point, characters);
+    if (to != point) {
+        change(std::min(point, to), std::max(point, to), {});
     }
 }
 
-void LineEdit::right() {
-    if (point < text.size()) {
-        const Part part = near(point);
-        point = part.offset + clusterEnd(part.text, point - part.offset, utf8);
-    }
-}
-
-void LineEdit::deleteBackward() {
-    if (point > 0) {
-        const Part part = near(point);
-        change(part.offset + clusterStart(part.text, point - part.offset, utf8), point, {});
-    }
-}
-
-void LineEdit::deleteForward() {
-    if (point < text.size()) {
-        const Part part = near(point);
-        change(point, part.offset + clusterEnd(part.text, point - part.offset, utf8), {});
-    }
-}
-
-void LineEdit::killSpacedWordBefore() {
+void LineEdit::killSpacedWords(long long words) {
     std::size_t from = point;
-    while (from > 0 && isWordSpace(text.at(from - 1))) {
-        --from;
-    }
-    while (from > 0 && !isWordSpace(text.at(from - 1))) {
-        --from;
+    for (; words > 0 && from > 0; --words) {
+        while (from > 0 && isWordSpace(text.at(from - 1))) {
+            --from;
+        }
+        while (from > 0 && !isWordSpace(text.at(from - 1))) {
+            --from;
+        }
     }
     kill(from, point);
+}
+
+void LineEdit::killWords(long long words) {
+    const std::size_t to = wordsFrom(point, words);
+    kill(std::min(point, to), std::max(point, to));
+}
+
+bool LineEdit::insertRepeated(std::string_view character, std::size_t times) {
+    if (times == 0) {
+        return true;
+    }
+    if (character.size() > (lineLimit - std::min(lineLimit, text.size())) / times) {
+        return false;
+    }
+    std::string repeated;
+    repeated.reserve(character.size() * times);
+    for (std::size_t i = 0; i < times; ++i) {
+        repeated.append(character);
+    }
+    put(repeated, Run::typing, false);
+    return true;
 }
 
 bool LineEdit::yank() {
@@ -201,10 +225,12 @@ bool LineEdit::transposeWords() {
     return true;
 }
 
-void LineEdit::changeCase(LetterCase how) {
-    const std::size_t end = wordEndAfter(point);
-    if (end > point) {
-        change(point, end, inLetterCase(text.view({point, end}), how, utf8));
+void LineEdit::changeCase(LetterCase how, long long words) {
+    const std::size_t to = wordsFrom(point, words);
+    const std::size_t from = std::min(point, to);
+    const std::size_t end = std::max(point, to);
+    if (end > from) {
+        change(from, end, inLetterCase(text.view({from, end}), how, utf8));
     }
 }
 

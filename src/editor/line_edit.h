@@ -63,22 +63,32 @@ public:
     void moveTo(std::size_t pos);
     void home() { point = 0; }
     void end() { point = text.size(); }
-    void left();
-    void right();
-    void wordLeft() { moveTo(wordStartBefore(point)); }
-    void wordRight() { moveTo(wordEndAfter(point)); }
+    // Moves and deletions take a count, as readline's do: so many
+    // characters or words on, or back where it is negative, as one change.
+    void left() { moveBy(-1); }
+    void right() { moveBy(1); }
+    void moveBy(long long characters) { point = charactersFrom(point, characters); }
+    void wordLeft() { moveByWords(-1); }
+    void wordRight() { moveByWords(1); }
+    void moveByWords(long long words) { moveTo(wordsFrom(point, words)); }
 
-    void deleteBackward();
-    void deleteForward();
+    void deleteBackward() { deleteBy(-1); }
+    void deleteForward() { deleteBy(1); }
+    void deleteBy(long long characters);
 
     // Kills that follow one another join in one kill, in the line's order,
     // which one yank brings back whole; each other kill goes on the ring.
     void killToEnd() { kill(point, text.size()); }
     void killToStart() { kill(0, point); }
     // Ctrl-W: back to white space.
-    void killSpacedWordBefore();
-    void killWordBefore() { kill(wordStartBefore(point), point); }
-    void killWordAfter() { kill(point, wordEndAfter(point)); }
+    void killSpacedWordBefore() { killSpacedWords(1); }
+    void killSpacedWords(long long words);
+    void killWordBefore() { killWords(-1); }
+    void killWordAfter() { killWords(1); }
+    void killWords(long long words);
+    // A character typed so many times over, as one change; false when
+    // refused: the line would pass lineLimit.
+    bool insertRepeated(std::string_view character, std::size_t times);
 
     // False when refused: the line would pass lineLimit.
     bool yank();
@@ -106,7 +116,9 @@ public:
     bool transposeWords();
     // Alt-U, Alt-L, Alt-C: from the cursor to the end of the word, the
     // letters in a case; the cursor after them.
-    void changeCase(LetterCase how);
+    // With a count, so many words; a negative count, the words before the
+    // cursor, which stays after them.
+    void changeCase(LetterCase how, long long words = 1);
     // Ctrl-] and Alt-Ctrl-]: to the next place of a character after the
     // cursor, or the nearest before it. False where there is none.
     bool findCharacter(std::string_view character, bool backward);
@@ -183,6 +195,8 @@ private:
     std::size_t wordStartBefore(std::size_t pos) const;
 
     std::size_t wordEndAfter(std::size_t pos) const;
+    std::size_t charactersFrom(std::size_t pos, long long characters) const;
+    std::size_t wordsFrom(std::size_t pos, long long words) const;
 };
 
 #endif

@@ -11,6 +11,7 @@
 void LineEditor::begin(LinePurpose _purpose) {
     edit.reset();
     finding = Finding::no;
+    counted = Count();
     history.startLine();
     search.stop();
     drawing.reset();
@@ -74,6 +75,13 @@ void LineEditor::forgetRow() {
 }
 
 Drawing LineEditor::draw(std::string_view lead, std::size_t width, std::size_t height) {
+    // While a count is typed it stands in the prompt's place, as in readline.
+    std::string argument;
+    if (counted.on) {
+        const long long magnitude = counted.digits ? counted.value : 1;
+        argument = "(arg: " + std::to_string(counted.negative ? -magnitude : magnitude) + ") ";
+        lead = argument;
+    }
     Drawing drawn;
     if (listing) {
         // The row shows the line as it stood at the Tab before the listing
@@ -265,6 +273,26 @@ LineEditor::Event LineEditor::handleKey(const Key& key) {
         search.type(history, key.text);
         return Event::none;
     }
+    // Alt-digits and Alt-- make a count for the next key; once one is begun,
+    // typed digits go on with it, as in readline.
+    const bool altCharacter = key.kind == Key::Kind::press && key.name == Key::Name::character &&
+                              key.modifiers == Key::alt;
+    if (map == Keymap::emacs && altCharacter &&
+        ((key.byte >= '0' && key.byte <= '9') || (key.byte == '-' && !counted.digits))) {
+        countKey(key.byte);
+        return Event::none;
+    }
+    std::string_view typed = key.text;
+    if (counted.on && key.kind == Key::Kind::text) {
+        while (counted.on && !typed.empty() && typed.front() >= '0' && typed.front() <= '9') {
+            countKey(static_cast<unsigned char>(typed.front()));
+            typed.remove_prefix(1);
+        }
+        if (typed.empty()) {
+            return Event::none;
+        }
+    }
+    const long long count = takeCount();
     const bool press = key.kind == Key::Kind::press;
     Action action = press ? boundTo(key, map) : Action::none;
     if (action == Action::none && map != Keymap::emacs) {
@@ -275,7 +303,18 @@ LineEditor::Event LineEditor::handleKey(const Key& key) {
     }
     switch (key.kind) {
         case Key::Kind::text:
-            edit.insert(key.text);
+            if (countGiven) {
+                // The count is the first character's; the rest is typed.
+                const std::size_t size = glyphAt(typed, 0, utf8).size;
+                const auto times = static_cast<std::size_t>(count > 0 ? count : 0);
+                if (!edit.insertRepeated(typed.substr(0, size), times)) {
+                    bell = true;
+                }
+                typed.remove_prefix(size);
+            }
+            if (!typed.empty()) {
+                edit.insert(typed);
+            }
             break;
         case Key::Kind::literal:
             edit.insert(std::string_view(reinterpret_cast<const char*>(&key.byte), 1));
@@ -284,7 +323,7 @@ LineEditor::Event LineEditor::handleKey(const Key& key) {
             edit.paste(key.text, key.pasteStarts);
             break;
         case Key::Kind::press:
-            return perform(action);
+            return perform(action, count);
         case Key::Kind::none:
         case Key::Kind::cursorReport:
             break;
@@ -307,28 +346,86 @@ void LineEditor::recall(std::size_t entry) {
     edit.replace(std::move(shown), end);
 }
 
-void LineEditor::lastWord() {
-    const bool again = edit.followsPutWord();
+namespace {
+
+// A word of a line between white space, as readline takes them: so
+// numbered from 0, or from the end where the number is negative (-1 the
+// last); false where the line has no such word. Walks only as far as it.
+bool wordOf(std::string_view line, long long number, std::string_view& word) {
+    std::size_t start = 0;
+    std::size_t end = 0;
+    if (number >= 0) {
+        for (long long passed = -1; passed < number; ++passed) {
+            start = end;
+            while (start < line.size() && isWordSpace(line[start])) {
+                ++start;
+            }
+            end = start;
+            while (end < line.size() && !isWordSpace(line[end])) {
+                ++end;
+            }
+        }
+    } else {
+        start = line.size();
+        for (long long passed = 0; passed > number; --passed) {
+            end = start;
+            while (end > 0 && isWordSpace(line[end - 1])) {
+                --end;
+            }
+            start = end;
+            while (start > 0 && !isWordSpace(line[start - 1])) {
+                --start;
+            }
+        }
+    }
+    word = line.substr(start, end - start);
+    return end > start;
+}
+
+}  // namespace
+
+void LineEditor::lastWord(long long count) {
+    const bool again = edit.followsPutWord() && !countGiven;
     const std::size_t before = again ? wordEntry : history.shownEntry();
     if (before == 0) {
         bell = true;
         return;
     }
-    // As readline takes it: the last word that white space bounds.
-    const std::string_view line = history.entries()[before - 1];
-    std::size_t end = line.size();
-    while (end > 0 && isWordSpace(line[end - 1])) {
-        --end;
-    }
-    std::size_t start = end;
-    while (start > 0 && !isWordSpace(line[start - 1])) {
-        --start;
-    }
-    if (!edit.putWord(line.substr(start, end - start), again)) {
+    // Without a count the last word; with one, the word it numbers, where
+    // readline counts a negative one back from the last word's number: -1
+    // is the word before the last.
+    const long long number = !countGiven ? -1 : count < 0 ? count - 1 : count;
+    std::string_view word;
+    if (!wordOf(history.entries()[before - 1], number, word) || !edit.putWord(word, again)) {
         bell = true;
         return;
     }
     wordEntry = before - 1;
+}
+
+void LineEditor::countKey(unsigned char byte) {
+    counted.on = true;
+    if (byte == '-') {
+        counted.negative = true;
+        return;
+    }
+    counted.digits = true;
+    counted.value = counted.value * 10 + (byte - '0');
+    if (counted.value > countLimit) {
+        bell = true;
+        counted = Count();
+    }
+}
+
+long long LineEditor::takeCount() {
+    countGiven = counted.on;
+    if (!counted.on) {
+        return 1;
+    }
+    const long long magnitude = counted.digits ? counted.value : 1;
+    const long long count = counted.negative ? -magnitude : magnitude;
+    counted = Count();
+    return count;
 }
 
 void LineEditor::find(const Key& key) {
@@ -361,15 +458,26 @@ void LineEditor::revert() {
     }
 }
 
-void LineEditor::older() {
-    if (history.hasOlder()) {
-        recall(history.shownEntry() - 1);
+void LineEditor::older(long long count) {
+    if (count < 0) {
+        newer(-count);
+        return;
+    }
+    const std::size_t shown = history.shownEntry();
+    if (count > 0 && shown > 0) {
+        recall(shown - std::min(static_cast<std::size_t>(count), shown));
     }
 }
 
-void LineEditor::newer() {
-    if (history.hasNewer()) {
-        recall(history.shownEntry() + 1);
+void LineEditor::newer(long long count) {
+    if (count < 0) {
+        older(-count);
+        return;
+    }
+    const std::size_t shown = history.shownEntry();
+    const std::size_t newest = history.entries().size();
+    if (count > 0 && shown < newest) {
+        recall(shown + std::min(static_cast<std::size_t>(count), newest - shown));
     }
 }
 
@@ -423,7 +531,7 @@ LineEditor::Event LineEditor::complete() {
     return Event::none;
 }
 
-LineEditor::Event LineEditor::perform(Action action) {
+LineEditor::Event LineEditor::perform(Action action, long long count) {
     switch (action) {
         case Action::none:
             break;
@@ -443,28 +551,28 @@ LineEditor::Event LineEditor::perform(Action action) {
             edit.end();
             break;
         case Action::left:
-            edit.left();
+            edit.moveBy(-count);
             break;
         case Action::right:
-            edit.right();
+            edit.moveBy(count);
             break;
         case Action::wordLeft:
-            edit.wordLeft();
+            edit.moveByWords(-count);
             break;
         case Action::wordRight:
-            edit.wordRight();
+            edit.moveByWords(count);
             break;
         case Action::deleteBackward:
-            edit.deleteBackward();
+            edit.deleteBy(-count);
             break;
         case Action::deleteForward:
-            edit.deleteForward();
+            edit.deleteBy(count);
             break;
         case Action::deleteForwardOrEnd:
             if (edit.size() == 0) {
                 return Event::endOfInput;
             }
-            edit.deleteForward();
+            edit.deleteBy(count);
             break;
         case Action::complete:
             return complete();
@@ -477,13 +585,13 @@ LineEditor::Event LineEditor::perform(Action action) {
             edit.killToStart();
             break;
         case Action::killWordAfter:
-            edit.killWordAfter();
+            edit.killWords(count);
             break;
         case Action::killWordBefore:
-            edit.killWordBefore();
+            edit.killWords(-count);
             break;
         case Action::killSpacedWordBefore:
-            edit.killSpacedWordBefore();
+            edit.killSpacedWords(count < 0 ? -count : count);
             break;
         case Action::yank:
             if (!edit.yank()) {
@@ -496,7 +604,7 @@ LineEditor::Event LineEditor::perform(Action action) {
             }
             break;
         case Action::lastWord:
-            lastWord();
+            lastWord(count);
             break;
         case Action::revert:
             revert();
@@ -507,13 +615,13 @@ LineEditor::Event LineEditor::perform(Action action) {
             }
             break;
         case Action::upperCaseWord:
-            edit.changeCase(LetterCase::upper);
+            edit.changeCase(LetterCase::upper, count);
             break;
         case Action::lowerCaseWord:
-            edit.changeCase(LetterCase::lower);
+            edit.changeCase(LetterCase::lower, count);
             break;
         case Action::capitaliseWord:
-            edit.changeCase(LetterCase::capitalised);
+            edit.changeCase(LetterCase::capitalised, count);
             break;
         case Action::findForward:
             finding = Finding::forward;
@@ -534,7 +642,7 @@ LineEditor::Event LineEditor::perform(Action action) {
             edit.transpose();
             break;
         case Action::older:
-            older();
+            older(count);
             break;
         case Action::oldest:
             if (history.hasOlder()) {
@@ -547,7 +655,7 @@ LineEditor::Event LineEditor::perform(Action action) {
             }
             break;
         case Action::newer:
-            newer();
+            newer(count);
             break;
         case Action::search:
             search.start(history);

@@ -120,6 +120,18 @@ private:
     std::size_t unchangedTab = 0;
     // The history entry whose word Alt-. put in last.
     std::size_t wordEntry = 0;
+    // Above this a count rings the bell and is dropped, as readline's.
+    static constexpr long long countLimit = 1000000;
+    // The count being typed: whether one is, its sign, and its digits.
+    struct Count {
+        bool on = false;
+        bool negative = false;
+        bool digits = false;
+        long long value = 0;
+    };
+    Count counted;
+    // Whether the key being taken came with a count.
+    bool countGiven = false;
     // Ctrl-] or Alt-Ctrl-] read, waiting for the character to find.
     enum class Finding { no, forward, backward };
     Finding finding = Finding::no;
@@ -217,18 +229,24 @@ private:
 
     // Alt-.: the last word of the line before the one shown, or, again,
     // of the line before that.
-    void lastWord();
+    void lastWord(long long count);
 
     // Alt-R: the line as it was when it was brought up, or empty.
     void revert();
+
+    // A digit or the minus of a count.
+    void countKey(unsigned char byte);
+    // The count for the key being taken, 1 when none was typed; the count
+    // is then over.
+    long long takeCount();
 
     // The key after Ctrl-] or Alt-Ctrl-]: the character it finds; typed
     // text after its first character is typed as ever.
     void find(const Key& key);
 
-    void older();
+    void older(long long count);
 
-    void newer();
+    void newer(long long count);
 
     void undo();
 
@@ -237,7 +255,8 @@ private:
     // Tab: completes the word before the cursor from the keys, or lists them.
     Event complete();
 
-    Event perform(Action action);
+    // An action, with the count typed before it (1 when none was).
+    Event perform(Action action, long long count);
 };
 
 #endif
