@@ -193,28 +193,29 @@ bool LineEdit::complete(std::string_view bytes) {
     return true;
 }
 
-void LineEdit::transpose() {
-    const Part part = near(point);
-    const std::string_view bytes = part.text;
-    std::size_t middle = point - part.offset;
-    if (point == text.size() && middle > 0) {
-        middle = clusterStart(bytes, middle, utf8);
+void LineEdit::transpose(long long count) {
+    std::size_t middle = point;
+    if (point == text.size()) {
+        middle = charactersFrom(point, -1);
+        count = 1;
     }
-    if (middle == 0) {
+    // A negative count changes nothing, as in readline.
+    if (middle == 0 || count <= 0) {
         return;
     }
-    const std::size_t start = clusterStart(bytes, middle, utf8);
-    const std::size_t stop = clusterEnd(bytes, middle, utf8);
-    std::string swapped(bytes.substr(middle, stop - middle));
-    swapped.append(bytes.substr(start, middle - start));
-    change(part.offset + start, part.offset + stop, swapped);
+    // The cluster before `middle` goes so many clusters on.
+    const std::size_t start = charactersFrom(middle, -1);
+    const std::size_t to = charactersFrom(middle, count);
+    std::string moved(text.view({middle, to}));
+    moved.append(text.view({start, middle}));
+    change(start, to, moved);
 }
 
-bool LineEdit::transposeWords() {
-    const std::size_t secondEnd = wordEndAfter(point);
-    const std::size_t secondStart = wordStartBefore(secondEnd);
-    const std::size_t firstStart = wordStartBefore(secondStart);
-    const std::size_t firstEnd = wordEndAfter(firstStart);
+bool LineEdit::transposeWords(long long count) {
+    const std::size_t secondEnd = wordsFrom(point, count);
+    const std::size_t secondStart = wordsFrom(secondEnd, -1);
+    const std::size_t firstStart = wordsFrom(secondStart, -count);
+    const std::size_t firstEnd = wordsFrom(firstStart, 1);
     if (firstStart == secondStart || secondStart < firstEnd) {
         return false;
     }

@@ -108,12 +108,14 @@ public:
     bool complete(std::string_view bytes);
 
     // Ctrl-T: the clusters before and under the cursor change places; at the
-    // end of the line, the last two.
-    void transpose();
+    // end of the line, the last two. With a count, as readline's, the one
+    // before the cursor goes so many on; a negative count changes nothing.
+    void transpose(long long count = 1);
     // Alt-T, as readline's: the word the cursor is in, or the next one, and
     // the word before it change places, the cursor after both; at the end of
-    // the line, the last two words. False where there are not two words.
-    bool transposeWords();
+    // the line, the last two words. With a count, the word before and the
+    // one so many on. False where there are not two words.
+    bool transposeWords(long long count = 1);
     // Alt-U, Alt-L, Alt-C: from the cursor to the end of the word, the
     // letters in a case; the cursor after them.
     // With a count, so many words; a negative count, the words before the

@@ -610,7 +610,7 @@ LineEditor::Event LineEditor::perform(Action action, long long count) {
             revert();
             break;
         case Action::transposeWords:
-            if (!edit.transposeWords()) {
+            if (!edit.transposeWords(count)) {
                 bell = true;
             }
             break;
@@ -639,7 +639,7 @@ LineEditor::Event LineEditor::perform(Action action, long long count) {
             undo();
             break;
         case Action::transpose:
-            edit.transpose();
+            edit.transpose(count);
             break;
         case Action::older:
             older(count);
