@@ -960,8 +960,8 @@ INSTANTIATE_TEST_SUITE_P(
         DrawCase{"ALineThatLeavesTheCursorAColumnFits", "key? ", std::string(73, 'a'), 80,
                  "key? " + std::string(73, 'a'), 78},
         DrawCase{"ALineThatWouldPutTheCursorInTheLastColumnScrolls", "key? ", std::string(74, 'a'),
-                 80, std::string(39, 'a'), 39},
-        DrawCase{"UnknownWidthIsEighty", "", kHundred, 0, std::string(39, 'a'), 39},
+                 80, "<" + std::string(38, 'a'), 39},
+        DrawCase{"UnknownWidthIsEighty", "", kHundred, 0, "<" + std::string(38, 'a'), 39},
         // One column shows the cursor's character there, or a stand-in for
         // one that cannot fit; at the line's end, a blank.
         DrawCase{"WidthOneAtTheEnd", "key? ", "ab", 1, "", 0},
@@ -973,10 +973,26 @@ INSTANTIATE_TEST_SUITE_P(
         DrawCase{"WidthTwoKeepsTheCursorOutOfTheLastColumn", "key? ", "ab", 2, "", 0},
         DrawCase{"WidthThree", "key? ", "ab", 3, "b", 1},
         DrawCase{"WidthThreeCursorAtTheLineStart", "key? ", "ab"s + kHome, 3, "ab", 0},
-        DrawCase{"LongLineShowsHalfARowBeforeTheCursor", "key? ", kHundred, 20, std::string(9, 'a'),
-                 9},
+        // A scrolled line marks the sides where text is hidden.
+        DrawCase{"LongLineShowsHalfARowBeforeTheCursor", "key? ", kHundred, 20,
+                 "<" + std::string(8, 'a'), 9},
         DrawCase{"LongLineFromTheStart", "key? ", kHundred + kHome, 20,
-                 "key? " + std::string(14, 'a'), 5},
+                 "key? " + std::string(13, 'a') + ">", 5},
+        DrawCase{"BothMarksInTheMiddle", "key? ",
+                 kHundred + kHome +
+                     "\x1b"
+                     "5"
+                     "0" +
+                     kRight,
+                 20, "<" + std::string(17, 'a') + ">", 9},
+        // Where the row has no room for both beside the cursor's character
+        // and one more, there are none; the prompt scrolled away is text
+        // hidden too.
+        DrawCase{"MarksGiveWayInANarrowRow", "key? ", kHundred, 4, "a", 1},
+        DrawCase{"MarksInTheNarrowestRowThatHoldsThem", "key? ", kHundred + kHome + kRight, 5,
+                 "<aa>", 2},
+        DrawCase{"ALeftMarkAfterAKeptLead", "key? ", std::string(40, 'a') + "qz 1\r\x12qz", 30,
+                 "(search)`qz': <aaaaaaqz 1", 21},
         DrawCase{"WidestWindow", "", "ab", 65535, "ab", 2},
         DrawCase{"ControlBytesInCaretNotation", "", "a\x16\x01\x16\x1b\x16\x7f", 80, "a^A^[^?", 7},
         DrawCase{"NulAndTab", "", "\x16\0\x16\t"s, 80, "^@^I", 4},
@@ -990,13 +1006,13 @@ INSTANTIATE_TEST_SUITE_P(
         DrawCase{"WideCharacterThatDoesNotFitIsLeftOut", "", "\xe6\x97\xa5\xe6\x9c\xac", 4,
                  "\xe6\x9c\xac", 2},
         DrawCase{"WideCharactersNeverCutInHalf", "", "ab\xe6\x97\xa5\xe6\x9c\xac", 6,
-                 "\xe6\x9c\xac", 2},
+                 "<\xe6\x9c\xac", 3},
         DrawCase{"WideCharacterStopsBeforeTheLastColumn", "",
                  "\xe6\x97\xa5\xe6\x9c\xac\xe6\x97\xa5\xe6\x9c\xac"s + kHome, 6,
-                 "\xe6\x97\xa5\xe6\x9c\xac", 0},
+                 "\xe6\x97\xa5\xe6\x9c\xac>", 0},
         DrawCase{"CombiningMarkStaysWithItsCharacter", "", "abc"s + kAccented, 4, kAccented, 1},
-        DrawCase{"RowStartsAtACharacterNotAtItsMark", "", "aaaa"s + kAccented + "b", 6,
-                 kAccented + "b"s, 2},
+        DrawCase{"RowStartsAtACharacterNotAtItsMark", "", "aaaaaaaa"s + kAccented + "b", 8,
+                 "<"s + kAccented + "b", 3},
         DrawCase{"C1ControlVisibly", "", "\xc2\x88", 80, "\\u0088", 6},
         DrawCase{"AstralUnprintableVisibly", "", "\xf0\x9f\xbf\xbe", 80, "\\U0001fffe", 10},
         DrawCase{"LastNoncharacterOfThePlaneVisibly", "", "\xef\xbf\xbf", 80, "\\uffff", 6},
@@ -1014,8 +1030,8 @@ INSTANTIATE_TEST_SUITE_P(
         // shorter lead stays, cut to what the row leaves beside the cursor's
         // character and a little of the line, down to its opening's first
         // column; at two columns the cursor's character has the one.
-        DrawCase{"SearchAt20", "key? ", "apple 1\r\x12pp", 20, "(search)`p': apple", 14},
-        DrawCase{"SearchAt16", "key? ", "apple 1\r\x12pp", 16, "(search)`'apple", 11},
+        DrawCase{"SearchAt20", "key? ", "apple 1\r\x12pp", 20, "(search)`p': apple>", 14},
+        DrawCase{"SearchAt16", "key? ", "apple 1\r\x12pp", 16, "(search)`'appl>", 11},
         DrawCase{"SearchAt10", "key? ", "apple 1\r\x12pp", 10, "(searcapp", 7},
         DrawCase{"SearchAt5", "key? ", "apple 1\r\x12pp", 5, "(sep", 3},
         DrawCase{"SearchAt3", "key? ", "apple 1\r\x12pp", 3, "(p", 1},
@@ -1028,7 +1044,7 @@ INSTANTIATE_TEST_SUITE_P(
         // 300 accents, which a terminal draws over nothing.
         DrawCase{"AThousandMarksBeforeTheCursor", "key? ",
                  "x" + marks(300) + std::string(30, 'b') + repeatedKey(kLeft, 29), 40,
-                 std::string(30, 'b'), 1},
+                 "<" + marks(5) + std::string(30, 'b'), 2},
         // The joiner, which some terminals let join the next character into
         // the cell before, is shown visibly.
         DrawCase{"AJoinerVisibly", "",
@@ -1120,8 +1136,8 @@ INSTANTIATE_TEST_SUITE_P(
                     80,
                     {"banana 2\r", kCtrlR, "a", kLeft},
                     "\r\x1b[5Cbanana 2\x1b[K\b\b\b\b"},
-        WrittenCase{"TypingAtTheEndOfAScrolledLine", 20, repeated("x", 40) + repeated("y", 1), "y"},
-        WrittenCase{"AJumpOfTheView", 20, repeated("x", 14), "\rxxxxxxxxx\x1b[K"},
+        WrittenCase{"TypingAtTheEndOfAScrolledLine", 20, repeated("x", 39) + repeated("y", 1), "y"},
+        WrittenCase{"AJumpOfTheView", 20, repeated("x", 14), "\r<xxxxxxxx\x1b[K"},
         WrittenCase{"AControlByte", 80, {"a", "\x16", "\x01", kLeft}, "\b\b"},
         // U+FFFF is shown in six columns: End from the start goes to the
         // end of what is shown.

@@ -66,7 +66,9 @@ std::vector<std::size_t> walk(std::size_t from, std::size_t to) {
 
 // At every step of the way the row shows, of the line alone or after the
 // whole lead, a piece with the cursor's character under the cursor, what
-// comes before and after it in sight, and the last column left alone.
+// comes before and after it in sight, and the last column left alone; `<`
+// before the piece where text is hidden on its left, `>` after it where
+// text is hidden on its right (the lines here hold neither).
 TEST_P(ScrollTest, TheCursorsCharacterAndBothSidesStayInSight) {
     const ScrollCase& testCase = GetParam();
     Row row(testCase.width);
@@ -79,22 +81,37 @@ TEST_P(ScrollTest, TheCursorsCharacterAndBothSidesStayInSight) {
             "at " + std::to_string(point) + ": \"" + shown + "\", cursor " + std::to_string(column);
         ASSERT_LT(column, testCase.width - 1) << at;
         ASSERT_LT(shown.size(), testCase.width) << at;
-        const bool fromStart =
-            whole.compare(0, shown.size(), shown) == 0 && column == testCase.lead.size() + point;
-        const std::size_t first = point - (fromStart ? point : std::min(point, column));
-        if (!fromStart) {
-            ASSERT_EQ(testCase.line.compare(first, shown.size(), shown), 0) << at;
-            ASSERT_EQ(first + column, point) << at;
+        std::string piece = shown;
+        const bool rightMark = !piece.empty() && piece.back() == '>';
+        if (rightMark) {
+            piece.pop_back();
         }
+        const bool leftMark = !piece.empty() && piece.front() == '<';
+        if (leftMark) {
+            piece.erase(0, 1);
+            ASSERT_GT(column, 0u) << at << ": the cursor on the mark";
+        }
+        const std::size_t pieceColumn = column - (leftMark ? 1 : 0);
+        const bool fromStart = !leftMark && whole.compare(0, piece.size(), piece) == 0 &&
+                               column == testCase.lead.size() + point;
+        ASSERT_TRUE(fromStart || leftMark) << at << ": hidden on the left, with no mark";
+        const std::size_t first = fromStart ? 0 : point - std::min(point, pieceColumn);
+        if (!fromStart) {
+            ASSERT_EQ(testCase.line.compare(first, piece.size(), piece), 0) << at;
+            ASSERT_EQ(first + pieceColumn, point) << at;
+        }
+        const std::size_t end =
+            fromStart ? piece.size() - testCase.lead.size() : first + piece.size();
+        ASSERT_EQ(rightMark, end < testCase.line.size()) << at << ": the right mark";
         if (point < testCase.line.size()) {
-            ASSERT_GT(shown.size(), column) << at << ": the cursor's character is not shown";
-            ASSERT_EQ(shown[column], testCase.line[point]) << at;
+            ASSERT_GT(piece.size(), pieceColumn) << at << ": the cursor's character is not shown";
+            ASSERT_EQ(piece[pieceColumn], testCase.line[point]) << at;
         }
         if (point > 0) {
-            ASSERT_GT(column, 0u) << at << ": nothing before the cursor is shown";
+            ASSERT_GT(pieceColumn, 0u) << at << ": nothing before the cursor is shown";
         }
         if (point + 1 < testCase.line.size()) {
-            ASSERT_GT(shown.size(), column + 1) << at << ": nothing after the cursor is shown";
+            ASSERT_GT(piece.size(), pieceColumn + 1) << at << ": nothing after the cursor is shown";
         }
     }
 }
@@ -114,17 +131,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ScrollCase>& info) { return info.param.name; });
 
 // The case a person met: at 20 columns, End then Left stands on the z, and
-// four Lefts more on the v, each shown.
+// four Lefts more on the v, each shown, the hidden start marked.
 TEST(RowDrawingTest, EndThenLeftStandsOnTheLastCharacter) {
     Row row(20);
     row.draw("key? ", kLetters, 26);
-    EXPECT_EQ(row.text(), "rstuvwxyz");
+    EXPECT_EQ(row.text(), "<stuvwxyz");
     EXPECT_EQ(row.cursor(), 9u);
     row.draw("key? ", kLetters, 25);
-    EXPECT_EQ(row.text(), "rstuvwxyz");
+    EXPECT_EQ(row.text(), "<stuvwxyz");
     EXPECT_EQ(row.cursor(), 8u);
     row.draw("key? ", kLetters, 21);
-    EXPECT_EQ(row.cursor(), 4u);
+    ASSERT_LT(row.cursor(), row.text().size());
+    EXPECT_EQ(row.text()[row.cursor()], 'v');
 }
 
 // Once the line fits again from its start, the prompt shows again: here a
@@ -135,7 +153,7 @@ TEST(RowDrawingTest, ALineThatFitsAgainShowsThePromptAgain) {
     for (std::size_t point = kLetters.size(); point >= 2; --point) {
         row.draw(lead, kLetters, point);
     }
-    EXPECT_EQ(row.text(), kLetters.substr(0, 19));
+    EXPECT_EQ(row.text(), "<" + kLetters.substr(0, 17) + ">");
     row.draw(lead, kLetters.substr(0, 2), 2);
     EXPECT_EQ(row.text(), lead + "ab");
     EXPECT_EQ(row.cursor(), 15u);
@@ -147,7 +165,7 @@ TEST(RowDrawingTest, ALineScrolledInANarrowWindowIsWholeInAWideOne) {
     const std::string line = "the quick brown fox";
     Row narrow(24);
     narrow.draw("key? ", line, line.size());
-    EXPECT_EQ(narrow.text(), "k brown fox");
+    EXPECT_EQ(narrow.text(), "< brown fox");
     narrow.width = 40;
     narrow.screen.resize(1, 40);
     narrow.draw("key? ", line, line.size());
@@ -169,16 +187,18 @@ TEST(RowDrawingTest, ALineThatFillsTheRowButOneColumnDoesNotScroll) {
 TEST(RowDrawingTest, AtTheEdgeTheViewJumpsByHalfARow) {
     Row row(20);
     row.draw("key? ", kLetters, 26);
+    EXPECT_EQ(row.text(), "<stuvwxyz");
     row.draw("key? ", kLetters, 21);
-    EXPECT_EQ(row.text(), "rstuvwxyz");
-    row.draw("key? ", kLetters, 20);
-    EXPECT_EQ(row.text(), "lmnopqrstuvwxyz");
+    EXPECT_EQ(row.text(), "<nopqrstuvwxyz");
     EXPECT_EQ(row.cursor(), 9u);
+    row.draw("key? ", kLetters, 20);
+    EXPECT_EQ(row.text(), "<nopqrstuvwxyz");
+    EXPECT_EQ(row.cursor(), 8u);
     row.draw("key? ", kLetters, 0);
-    EXPECT_EQ(row.text(), "key? " + kLetters.substr(0, 14));
+    EXPECT_EQ(row.text(), "key? " + kLetters.substr(0, 13) + ">");
     EXPECT_EQ(row.cursor(), 5u);
     row.draw("key? ", kLetters, 10);
-    EXPECT_EQ(row.text(), kLetters.substr(1, 19));
+    EXPECT_EQ(row.text(), "<" + kLetters.substr(2, 17) + ">");
     EXPECT_EQ(row.cursor(), 9u);
 }
 
@@ -191,9 +211,22 @@ TEST(RowDrawingTest, WideCharactersAreNeverCutAtEitherEdge) {
     Row row(9);
     for (std::size_t point = line.size();; point -= 3) {
         row.draw("", line, point);
-        const std::string shown = row.text();
+        // The marks aside, and the blank a wide character left before `>`.
+        std::string shown = row.text();
+        std::size_t cursor = row.cursor();
+        if (!shown.empty() && shown.back() == '>') {
+            shown.pop_back();
+            while (!shown.empty() && shown.back() == ' ') {
+                shown.pop_back();
+            }
+        }
+        if (!shown.empty() && shown.front() == '<') {
+            shown.erase(0, 1);
+            ASSERT_GT(cursor, 0u) << "at " << point;
+            --cursor;
+        }
         EXPECT_EQ(shown.size() % 3, 0u) << shown;
-        EXPECT_EQ(row.cursor() % 2, 0u) << "at " << point;
+        EXPECT_EQ(cursor % 2, 0u) << "at " << point;
         EXPECT_LT(row.cursor(), 8u);
         if (point == 0) {
             break;

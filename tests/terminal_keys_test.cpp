@@ -73,7 +73,7 @@ TEST(TerminalKeysTest, ALongLineShowsTheCursorsCharacterBothWays) {
     session.resize(20);
     const std::string letters = "abcdefghijklmnopqrstuvwxyz";
     ASSERT_TRUE(typed(session, letters));
-    EXPECT_TRUE(rowShows(session, "rstuvwxyz", 9));
+    EXPECT_TRUE(rowShows(session, "<stuvwxyz", 9));
     const auto under = [&session]() {
         const TerminalSession::Row row = session.row();
         return row.cursor < row.text.size() ? row.text[row.cursor] : ' ';

@@ -701,12 +701,12 @@ TEST_P(ResizeTest, TheRowIsDrawnAgainForTheNewWidth) {
     ASSERT_TRUE(typed(session, line));
     EXPECT_TRUE(rowShows(session, "key? " + line, 35));
     session.resize(20);
-    EXPECT_TRUE(rowShows(session, line.substr(21), 9));
+    EXPECT_TRUE(rowShows(session, "<" + line.substr(22), 9));
     session.resize(80);
     EXPECT_TRUE(rowShows(session, "key? " + line, 35));
     session.type("\x01");
     session.resize(20);
-    EXPECT_TRUE(rowShows(session, "key? " + line.substr(0, 14), 5));
+    EXPECT_TRUE(rowShows(session, "key? " + line.substr(0, 13) + ">", 5));
     session.resize(80);
     session.type("\x05 1\r");
     EXPECT_TRUE(shows(session, "Inserting key:val " + line + ":1"));
@@ -729,9 +729,9 @@ TEST(TerminalTest, AResizeOnTheLastRowLeavesTheRowsAboveAlone) {
         above.push_back(session.screen().row(row));
     }
     session.resize(30);
-    EXPECT_TRUE(rowShows(session, key.substr(56), 14));
+    EXPECT_TRUE(rowShows(session, "<" + key.substr(57), 14));
     session.type("\x01");
-    EXPECT_TRUE(rowShows(session, "key? " + key.substr(0, 24), 5));
+    EXPECT_TRUE(rowShows(session, "key? " + key.substr(0, 23) + ">", 5));
     session.resize(80);
     EXPECT_TRUE(rowShows(session, "key? " + key, 5));
     for (std::size_t row = 0; row < 23; ++row) {

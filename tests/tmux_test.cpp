@@ -147,7 +147,10 @@ TEST_P(NarrowingTest, LeavesNoRowOfTheOldDrawing) {
     const Rows before = session.rows();
     const unsigned promptRow = session.cursor().row;
     session.resize(testCase.width, 24);
-    const std::string shownAtStart = ("key? " + key).substr(0, testCase.width - 1);
+    // The line's start, and `>` for the rest, where the row has room for it.
+    const std::string shownAtStart = testCase.width >= 5
+                                         ? ("key? " + key).substr(0, testCase.width - 2) + ">"
+                                         : ("key? " + key).substr(0, testCase.width - 1);
     if (testCase.cursorAtTheStart) {
         EXPECT_TRUE(cursorRowIs(session, shownAtStart));
     } else {

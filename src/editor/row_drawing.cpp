@@ -182,6 +182,14 @@ bool RowDrawing::fitsWhole(const Row& row, std::string_view lead, std::string_vi
     return walk.addLead(lead) && walk.add(line) && walk.cells < row.usable;
 }
 
+// Whether the row shows the lead and all of the line, the cursor placed
+// well: then nothing is hidden.
+bool RowDrawing::showsWhole(const Row& row, std::string_view lead, const EditedLine& line) const {
+    Walk walk{row, utf8};
+    return line.offset == 0 && walk.addLead(lead) && walk.add(line.text) &&
+           fitsFromStart(row, lead, line);
+}
+
 bool RowDrawing::fitsFrom(const Row& row, const EditedLine& line, std::size_t from) const {
     if (from > line.cursor || !isClusterBoundary(line.text, from, utf8)) {
         return false;
@@ -261,19 +269,29 @@ Drawing RowDrawing::draw(std::string_view lead, const EditedLine& line, std::siz
     keptWalk.addLead(kept);
     const Row row(columns, keptWalk.cells);
     const std::string_view scrollingLead = keepLead ? std::string_view() : lead;
+    // A line that does not fit shows where text is hidden, as readline's
+    // horizontal scrolling does: `<` in the first column after the kept
+    // lead, `>` in the last one the row writes, each where text is hidden
+    // on its side. Their columns are kept from the line's view, so that the
+    // cursor never stands on one; where the row has no room for both beside
+    // the cursor's character and one more, they give way.
+    const bool marks =
+        row.usable >= 2 + cursorCells(line) + 1 && !showsWhole(row, scrollingLead, line);
+    const Row fromStart(columns, keptWalk.cells + (marks ? 1 : 0));
+    const Row scrolledRow(columns, keptWalk.cells + (marks ? 2 : 0));
     // The view stays put while the cursor is placed well in it. Its start
     // in the part of the line given, if the part holds it.
     std::size_t from = viewStart >= line.offset && viewStart - line.offset <= line.text.size()
                            ? viewStart - line.offset
                            : std::string_view::npos;
-    if (!scrolled || !fitsFrom(row, line, from)) {
-        scrolled = !fitsFromStart(row, scrollingLead, line);
+    if (!scrolled || !fitsFrom(scrolledRow, line, from)) {
+        scrolled = !fitsFromStart(fromStart, scrollingLead, line);
         if (scrolled) {
-            from = scrollTo(row, line);
+            from = scrollTo(scrolledRow, line);
         }
     }
     if (scrolled && (line.offset + from == 0 || fitsWhole(row, scrollingLead, line.text)) &&
-        fitsFromStart(row, scrollingLead, line)) {
+        fitsFromStart(fromStart, scrollingLead, line)) {
         scrolled = false;
     }
     if (!scrolled) {
@@ -288,7 +306,7 @@ Drawing RowDrawing::draw(std::string_view lead, const EditedLine& line, std::siz
     if (columns == 1) {
         renderOneColumn(line, next);
     } else {
-        render(whole, shownLead, line, from, next);
+        render(whole, shownLead, line, from, next, marks && scrolled, marks);
     }
     next.width = columns;
 
@@ -357,11 +375,13 @@ std::string RowDrawing::wholeDrawing(const RowImage& next) {
 }
 
 void RowDrawing::render(const Row& row, std::string_view lead, const EditedLine& edited,
-                        std::size_t from, RowImage& out) const {
+                        std::size_t from, RowImage& out, bool leftMark, bool rightMark) const {
     const std::string_view line = edited.text;
     const std::size_t point = edited.cursor;
     out.clear();
     std::size_t column = 0;
+    // The columns text may take, the right mark's aside.
+    const std::size_t limit = row.usable - (rightMark ? 1 : 0);
     bool cursorSeen = false;
     std::string shownGlyph;
     // Shows the glyphs of part from `pos` on, as many as fit, and on each
@@ -374,7 +394,7 @@ void RowDrawing::render(const Row& row, std::string_view lead, const EditedLine&
                 glyphs = 0;
             }
             const Glyph glyph = glyphAt(part, pos, utf8);
-            if (column + glyph.cells > row.usable || (isLine && glyphs == row.sideLimit)) {
+            if (column + glyph.cells > limit || (isLine && glyphs == row.sideLimit)) {
                 return false;
             }
             shownGlyph.clear();
@@ -386,7 +406,20 @@ void RowDrawing::render(const Row& row, std::string_view lead, const EditedLine&
         return true;
     };
     if (show(lead, 0, false)) {
-        show(line, from, true);
+        if (leftMark) {
+            out.add("<", 1, false);
+            ++column;
+        }
+        if (!show(line, from, true) && rightMark) {
+            if (!cursorSeen) {
+                out.cursor = column;
+                cursorSeen = true;
+            }
+            for (; column < limit; ++column) {
+                out.add(" ", 1, false);
+            }
+            out.add(">", 1, false);
+        }
     }
     if (!cursorSeen) {
         out.cursor = column;

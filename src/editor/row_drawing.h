@@ -96,12 +96,15 @@ private:
     bool placedWell(const Row& row, const EditedLine& line, std::size_t column) const;
     bool fitsFromStart(const Row& row, std::string_view lead, const EditedLine& line) const;
     bool fitsWhole(const Row& row, std::string_view lead, std::string_view line) const;
+    bool showsWhole(const Row& row, std::string_view lead, const EditedLine& line) const;
     bool fitsFrom(const Row& row, const EditedLine& line, std::size_t from) const;
     std::size_t scrollTo(const Row& row, const EditedLine& edited) const;
     std::string_view keptPart(std::string_view lead, const EditedLine& line,
                               std::size_t width) const;
+    // leftMark: `<` before the line's view; rightMark: `>` in the last
+    // column written where the line goes on past it.
     void render(const Row& row, std::string_view lead, const EditedLine& edited, std::size_t from,
-                RowImage& out) const;
+                RowImage& out, bool leftMark, bool rightMark) const;
     void renderOneColumn(const EditedLine& edited, RowImage& out) const;
     void update(std::string& out, const RowImage& next) const;
     static void eraseFrom(std::string& out, std::size_t& column);
