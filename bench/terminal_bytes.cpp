@@ -105,6 +105,18 @@ int main(int argc, char** argv) {
          {"\t"},
          false,
          {"cd " + std::string(folder) + "\r", "ls comp"}},
+        {"Home, then five letters before \"start word here aaaaaaaaaa\"",
+         {"start word here aaaaaaaaaa"},
+         times(1, "\x01") + letters(5),
+         false},
+        {"Backspace five times in the middle of it",
+         {"start word here aaaaaaaaaa", "\x01",
+          "\x1b"
+          "f",
+          "\x1b"
+          "f"},
+         times(5, "\x7f"),
+         false},
         {"Alt-U on the word before the cursor",
          {"hello world",
           "\x1b"

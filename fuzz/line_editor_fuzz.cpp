@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "glyph.h"
@@ -103,8 +104,8 @@ bool behindKeptLead(std::string_view before, std::string_view left) {
 // Only as much of the line on each side of the cursor is shown as a row of
 // that width could hold: more glyphs than its walk takes, so that the check
 // costs in proportion to the row, not the line.
-void checkCursor(std::string_view drawn, std::string row, std::size_t column, std::size_t usable,
-                 const EditedLine& edited, bool utf8) {
+const char* cursorProblem(std::string_view drawn, std::string row, std::size_t column,
+                          std::size_t usable, const EditedLine& edited, bool utf8) {
     const std::string_view line = edited.text;
     const std::size_t cursor = edited.cursor;
     const std::size_t reach = 2 * (usable + 1) + 8 + marksInACluster + 2;
@@ -128,31 +129,69 @@ void checkCursor(std::string_view drawn, std::string row, std::size_t column, st
     std::size_t split = 0;
     while (cells < column) {
         if (split >= row.size()) {
-            fail("the cursor beyond the text", drawn);
+            return "the cursor beyond the text";
         }
         const Written character = writtenAt(row, split, drawn);
         split += character.size;
         cells += character.columns;
     }
     if (cells != column) {
-        fail("the cursor inside a wide character", drawn);
+        return "the cursor inside a wide character";
     }
     // A row with room for any one character shows the cursor's.
     if (cursor < line.size() && row.size() == split && column + 10 <= usable) {
-        fail("the cursor's character not shown", drawn);
+        return "the cursor's character not shown";
     }
     for (;;) {
         const std::string_view left = std::string_view(row).substr(0, split);
         const std::string_view right = std::string_view(row).substr(split);
         if ((endsWith(before, left) || endsWith(left, before) || behindKeptLead(before, left)) &&
             std::string_view(after).substr(0, right.size()) == right) {
-            return;
+            return nullptr;
         }
         if (split == row.size() || writtenAt(row, split, drawn).columns != 0) {
-            fail("the cursor where the line's cursor is not", drawn);
+            return "the cursor where the line's cursor is not";
         }
         split += writtenAt(row, split, drawn).size;
     }
+}
+
+// The same, for the row as drawn or with the marks of a scrolled line
+// taken out: `>` at its end, after the blanks a wide character left, and
+// `<` at its start or behind the search's kept lead, cut where it is. A
+// line may hold either character itself, so each reading is tried.
+void checkCursor(std::string_view drawn, const std::string& row, std::size_t column,
+                 std::size_t usable, const EditedLine& edited, bool utf8) {
+    std::vector<std::pair<std::string, std::size_t>> readings = {{row, column}};
+    if (!row.empty() && row.back() == '>') {
+        std::string cut = row.substr(0, row.size() - 1);
+        while (!cut.empty() && cut.back() == ' ') {
+            cut.pop_back();
+        }
+        readings.emplace_back(cut, column);
+    }
+    for (std::size_t reading = 0, count = readings.size(); reading < count; ++reading) {
+        const auto [text, at] = readings[reading];
+        // The kept lead may be cut anywhere: any `<` before the cursor may
+        // be the mark.
+        std::size_t cells = 0;
+        for (std::size_t pos = 0; pos < text.size() && cells < at;) {
+            const Written character = writtenAt(text, pos, drawn);
+            if (text[pos] == '<') {
+                readings.emplace_back(text.substr(0, pos) + text.substr(pos + 1), at - 1);
+            }
+            pos += character.size;
+            cells += character.columns;
+        }
+    }
+    const char* problem = nullptr;
+    for (const auto& [text, at] : readings) {
+        problem = cursorProblem(drawn, text, at, usable, edited, utf8);
+        if (problem == nullptr) {
+            return;
+        }
+    }
+    fail(problem, drawn);
 }
 
 // One row of a terminal, as a cell a column: a character with the marks
@@ -256,6 +295,29 @@ private:
             for (std::size_t i = column; i < cells.size(); ++i) {
                 cells[i].clear();
             }
+        } else if ((final == '@' || final == 'P') && count > 0 && column < usable) {
+            // Cells put in or taken out at the cursor, the rest moved; what
+            // moves past the row's edge is gone, a wide character cut there
+            // or at the cursor with it.
+            halve(column);
+            const std::size_t cut = std::min(count, columns);
+            if (column < cells.size() && final == '@') {
+                cells.insert(cells.begin() + static_cast<std::ptrdiff_t>(column), cut,
+                             std::string());
+                if (cells.size() > columns) {
+                    if (cells[columns] == kSecondHalf) {
+                        cells[columns - 1].clear();
+                    }
+                    cells.resize(columns);
+                }
+            } else if (column < cells.size()) {
+                const std::size_t end = std::min(cells.size(), column + cut);
+                cells.erase(cells.begin() + static_cast<std::ptrdiff_t>(column),
+                            cells.begin() + static_cast<std::ptrdiff_t>(end));
+                if (column < cells.size() && cells[column] == kSecondHalf) {
+                    cells[column].clear();
+                }
+            }
         } else if (final == 'C' && count > 0 && column + count < usable) {
             column += count;
         } else if (final == 'D' && count > 0 && count <= column) {
@@ -322,7 +384,8 @@ private:
 // What a drawing writes while a Tab's listing is under way, with the line's
 // drawing before it and anew after it: text the terminal prints, rows ended
 // by a carriage return and a line feed, the erase of a pause's row, and the
-// moves of the row's drawing; never into a row's last column. From the
+// moves, inserts and deletes of the row's drawing; never into a row's last
+// column. From the
 // column the cursor stands in; returns the column it leaves the cursor in.
 std::size_t checkListing(std::size_t column, std::string_view bytes, std::size_t width) {
     const std::size_t columns = RowDrawing::columnsOf(width);
@@ -357,7 +420,7 @@ std::size_t checkListing(std::size_t column, std::string_view bytes, std::size_t
                 column += count;
             } else if (bytes[at] == 'D' && count <= column) {
                 column -= count;
-            } else if (bytes[at] != 'K') {
+            } else if (bytes[at] != 'K' && bytes[at] != '@' && bytes[at] != 'P') {
                 fail("a CSI a listing may not write", bytes);
             }
             pos = at + 1;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "glyph.h"
 #include "screen.h"
 
 namespace {
@@ -26,13 +27,16 @@ struct Row {
 
     // Each drawing writes only what changed; the row it leaves is the one a
     // whole drawing of the same line leaves on a row that showed anything.
-    void draw(const std::string& lead, const std::string& line, std::size_t point) {
-        screen.feed(drawing.draw(lead, {line, point}, width).bytes);
+    // Returns what the drawing wrote.
+    std::string draw(const std::string& lead, const std::string& line, std::size_t point) {
+        const std::string bytes = drawing.draw(lead, {line, point}, width).bytes;
+        screen.feed(bytes);
         drawing.forget();
         Screen whole(1, width);
         whole.feed(std::string(width - 1, '#') + drawing.draw(lead, {line, point}, width).bytes);
         EXPECT_EQ(screen.rowAsSeen(0), whole.rowAsSeen(0)) << "at " << point;
         EXPECT_EQ(screen.cursorColumn(), whole.cursorColumn()) << "at " << point;
+        return bytes;
     }
 
     std::string text() const { return screen.row(0); }
@@ -233,5 +237,70 @@ TEST(RowDrawingTest, WideCharactersAreNeverCutAtEitherEdge) {
         }
     }
 }
+
+struct ShiftCase {
+    // cppcheck-suppress unusedStructMember ; read by the name printer
+    std::string name;
+    std::string line;
+    std::string inserted;
+    // Whether some place moves the rest in place: a mark put in changes the
+    // cluster it joins, which is written again.
+    bool shifts = true;
+    std::size_t width = 20;
+};
+
+std::ostream& operator<<(std::ostream& os, const ShiftCase& testCase) {
+    return os << testCase.name;
+}
+
+class ShiftTest : public testing::TestWithParam<ShiftCase> {};
+
+// At every place of the line, on a row of 20 columns (or as given): text put in, then
+// taken out again, each drawn by what changed (the rest moved by the
+// terminal's insert and delete of cells where that costs less) and leaving
+// the row, its last column included, as the row drawn whole does.
+TEST_P(ShiftTest, EveryPlaceOfTheRowMovesTheRestAsDrawnWhole) {
+    const ShiftCase& testCase = GetParam();
+    const std::string& line = testCase.line;
+    bool shifted = false;
+    for (std::size_t point = 0; point <= line.size(); ++point) {
+        if (!isClusterBoundary(line, point, true)) {
+            continue;
+        }
+        Row row(testCase.width);
+        row.draw("key? ", line, point);
+        const std::string longer = line.substr(0, point) + testCase.inserted + line.substr(point);
+        const std::string put = row.draw("key? ", longer, point + testCase.inserted.size());
+        const std::string taken = row.draw("key? ", line, point);
+        shifted =
+            shifted || put.find('@') != std::string::npos || taken.find('P') != std::string::npos;
+    }
+    EXPECT_EQ(shifted, testCase.shifts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shifts, ShiftTest,
+    testing::Values(ShiftCase{"ShortLine", "start word", "x"},
+                    ShiftCase{"LongLineScrolled", "start word here aaaaaaaaaa", "x"},
+                    ShiftCase{"AWideCharacterPutIn", "start word here", "\xe6\x97\xa5"},
+                    ShiftCase{"AmongWideCharacters",
+                              "ab\xe6\x97\xa5\xe6\x9c\xac"
+                              "cd\xe6\x97\xa5"
+                              "e",
+                              "x"},
+                    ShiftCase{"WideCharactersToTheEdge",
+                              "\xe6\x97\xa5\xe6\x9c\xac\xe6\x97\xa5\xe6\x9c\xac\xe6\x97\xa5"
+                              "\xe6\x9c\xac\xe6\x97\xa5",
+                              "y", false},
+                    ShiftCase{"WithMarks",
+                              "ae\xcc\x81"
+                              "bc o\xcc\x88o",
+                              "z"},
+                    ShiftCase{"AMarkPutIn", "abcdef", "\xcc\x81", false},
+                    // Too narrow for the marks: what an insert moves past
+                    // the row's end is erased.
+                    ShiftCase{"ARowTooNarrowForMarks", "abcdefgh", "x", true, 5},
+                    ShiftCase{"ARowOfFourColumns", "abcdefgh", "x", true, 4}),
+    [](const testing::TestParamInfo<ShiftCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -239,6 +239,53 @@ TEST(TerminalKeysTest, ARefusedYankRingsTheBell) {
     EXPECT_EQ(session.finish(kPatienceToEnd).exitCode, 0);
 }
 
+struct ShiftCase {
+    // cppcheck-suppress unusedStructMember ; read by the name printer
+    std::string name;
+    const char* term;
+    bool shifts;
+};
+
+std::ostream& operator<<(std::ostream& os, const ShiftCase& testCase) {
+    return os << testCase.name;
+}
+
+class ShiftTest : public testing::TestWithParam<ShiftCase> {};
+
+// Typing and Backspace in the middle of a line move the rest of the row
+// with the terminal's insert and delete of cells, except where TERM names a
+// terminal without them; the screen shows the same either way.
+TEST_P(ShiftTest, TypingInTheMiddleMovesTheRestInPlace) {
+    const ShiftCase& testCase = GetParam();
+    TerminalOptions options;
+    const std::string term = testCase.term;
+    options.beforeExec = [term] { ::setenv("TERM", term.c_str(), 1); };
+    TerminalSession session(options);
+    // A line entered first: the first line's row is asked about, and drawn
+    // whole again once the terminal has answered.
+    ASSERT_TRUE(typed(session, "a 1\r"));
+    EXPECT_TRUE(shows(session, "Inserting key:val a:1"));
+    ASSERT_TRUE(typed(session, "start word here aaaaaaaaaa\x01"));
+    EXPECT_TRUE(rowShows(session, "key? start word here aaaaaaaaaa", 5));
+    ASSERT_TRUE(typed(session, "X"));
+    EXPECT_TRUE(rowShows(session, "key? Xstart word here aaaaaaaaaa", 6));
+    ASSERT_TRUE(typed(session, "Y"));
+    EXPECT_TRUE(rowShows(session, "key? XYstart word here aaaaaaaaaa", 7));
+    ASSERT_TRUE(typed(session, "\x7f"));
+    EXPECT_TRUE(rowShows(session, "key? Xstart word here aaaaaaaaaa", 6));
+    const std::string& written = session.written();
+    EXPECT_EQ(written.find("\x1b[1@") != std::string::npos, testCase.shifts) << written;
+    EXPECT_EQ(written.find("\x1b[1P") != std::string::npos, testCase.shifts) << written;
+}
+
+INSTANTIATE_TEST_SUITE_P(Terms, ShiftTest,
+                         testing::Values(ShiftCase{"Xterm", "xterm", true},
+                                         ShiftCase{"Vt100", "vt100", false},
+                                         ShiftCase{"Vt52", "vt52", false}),
+                         [](const testing::TestParamInfo<ShiftCase>& info) {
+                             return info.param.name;
+                         });
+
 // The same with the keys from a file and only standard output a terminal:
 // no line editor, but the same rule for what the program writes.
 TEST(TerminalKeysTest, KeysFromAFileAreShownVisiblyAtATerminalToo) {

@@ -28,6 +28,10 @@ public:
     // utf8: whether the line is cut into characters as UTF-8, or into bytes.
     explicit LineEditor(bool utf8 = true) : edit(utf8), search(utf8), drawing(utf8), utf8(utf8) {}
 
+    // Whether the terminal has the insert and delete of cells, with which
+    // an edit in the middle of the row moves the rest of it in place.
+    void shiftCells(bool has) { drawing.shiftCells(has); }
+
     // Starts a new, empty line at the newest end of the history; purpose
     // says where its words stand in a key's place and which keys Tab may
     // complete there.

@@ -80,6 +80,10 @@ void moveCursor(std::string& out, const RowImage& row, Move move) {
 // is: the first column of its visible form, or for a wide one, this.
 constexpr char kStandIn = '?';
 
+// How many pieces put in or taken out at one place a drawing looks for
+// before it writes the rest of the row again: a few keys' worth.
+constexpr std::size_t kShiftSearch = 8;
+
 }  // namespace
 
 struct RowDrawing::Row {
@@ -311,20 +315,26 @@ Drawing RowDrawing::draw(std::string_view lead, const EditedLine& line, std::siz
     next.width = columns;
 
     Drawing drawing;
+    // How far the drawing put anything on the row: a shift moves the tail
+    // further than the new text reaches before it is erased.
+    std::size_t reached = next.cells();
     if (rowKnown) {
-        update(drawing.bytes, next);
+        reached = std::max(reached, update(drawing.bytes, next));
     } else {
         drawing.bytes = wholeDrawing(next);
     }
     // A blank written where the row shows nothing counts as written too.
-    next.wroteTo(std::max({image.written(), next.cells(), std::size_t{1}}));
+    next.wroteTo(std::max({image.written(), reached, std::size_t{1}}));
     image = std::move(next);
     rowKnown = true;
     return drawing;
 }
 
-// The bytes that take the row from what it shows to next.
-void RowDrawing::update(std::string& out, const RowImage& next) const {
+// The bytes that take the row from what it shows to next: the pieces from
+// the first that differs written again, or, where the rest of the row only
+// moved sideways and that costs less, moved by the terminal itself; returns
+// how far the row then held anything before it was erased.
+std::size_t RowDrawing::update(std::string& out, const RowImage& next) const {
     const std::size_t common = std::min(image.pieces(), next.pieces());
     std::size_t same = 0;
     while (same < common && image.piece(same) == next.piece(same)) {
@@ -343,6 +353,85 @@ void RowDrawing::update(std::string& out, const RowImage& next) const {
         }
     }
     moveCursor(out, next, {column, next.cursor});
+    std::string shifted;
+    const std::size_t reached = shiftsCells ? shift(shifted, next, same) : 0;
+    if (reached != 0 && shifted.size() < out.size()) {
+        out = std::move(shifted);
+        return reached;
+    }
+    return 0;
+}
+
+// Where next is the row with pieces put in at `same`, or taken out there,
+// and the rest as it was: the terminal's insert or delete of cells moves
+// the rest, and only what is new is written. Returns how far the row held
+// anything before the erase at its end, or 0 where no shift serves.
+std::size_t RowDrawing::shift(std::string& out, const RowImage& next, std::size_t same) const {
+    const std::size_t imageRest = image.pieces() - same;
+    const std::size_t nextRest = next.pieces() - same;
+    // The pieces put in (positive) or taken out (negative) at `same`, and
+    // how many pieces then stay the same, moved.
+    std::size_t count = 0;
+    std::size_t moved = 0;
+    bool inserted = false;
+    const auto matches = [&](const RowImage& longer, const RowImage& shorter, std::size_t by,
+                             std::size_t rest) {
+        for (std::size_t i = 0; i < rest; ++i) {
+            if (longer.piece(same + by + i) != shorter.piece(same + i)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (std::size_t by = 1; by <= kShiftSearch && count == 0; ++by) {
+        const std::size_t afterInsert = by <= nextRest ? std::min(nextRest - by, imageRest) : 0;
+        const std::size_t afterDelete = by <= imageRest ? std::min(imageRest - by, nextRest) : 0;
+        if (afterInsert > 0 && matches(next, image, by, afterInsert)) {
+            count = by;
+            moved = afterInsert;
+            inserted = true;
+        } else if (afterDelete > 0 && matches(image, next, by, afterDelete)) {
+            count = by;
+            moved = afterDelete;
+        }
+    }
+    if (count == 0) {
+        return 0;
+    }
+    const std::size_t start = next.columnOf(same);
+    moveCursor(out, next, {image.cursor, start});
+    std::size_t column = start;
+    std::size_t reached = next.cells();
+    if (inserted) {
+        const std::size_t cells = next.columnOf(same + count) - start;
+        out += ecma48::insertCells(cells);
+        for (std::size_t index = same; index < same + count; ++index) {
+            out += next.piece(index);
+        }
+        column = next.columnOf(same + count);
+        // What the insert moved past the new row's end, to the row's edge.
+        reached = std::max(reached, std::min(image.cells() + cells, next.width));
+    } else {
+        out += ecma48::deleteCells(image.columnOf(same + count) - start);
+    }
+    // Pieces the moved ones do not cover, at the row's end, are written.
+    const std::size_t firstNew = same + (inserted ? count : 0) + moved;
+    if (firstNew < next.pieces()) {
+        moveCursor(out, next, {column, next.columnOf(firstNew)});
+        for (std::size_t index = firstNew; index < next.pieces(); ++index) {
+            out += next.piece(index);
+        }
+        column = next.cells();
+    }
+    // Moved pieces past the new row's end, and anything an insert pushed
+    // into the row's last column, are erased.
+    if (reached > next.cells() || (!inserted && imageRest - count > moved)) {
+        moveCursor(out, next, {column, next.cells()});
+        column = next.cells();
+        eraseFrom(out, column);
+    }
+    moveCursor(out, next, {column, next.cursor});
+    return reached;
 }
 
 // An erase from the row's first column would end the row's link to the one

@@ -43,6 +43,11 @@ class RowDrawing {
 public:
     explicit RowDrawing(bool _utf8) : utf8(_utf8) {}
 
+    // Whether the terminal has ECMA-48's insert and delete of cells, with
+    // which a change in the middle of the row moves the rest sideways in
+    // place; without them the rest is written again.
+    void shiftCells(bool has) { shiftsCells = has; }
+
     // A new line on a fresh row: shown from its start again.
     void reset();
 
@@ -80,6 +85,7 @@ public:
 
 private:
     bool utf8;
+    bool shiftsCells = true;
     // Whether the row shows the line from viewStart (a place in the whole
     // line) on: without the lead, or (when the lead is kept) after it.
     bool scrolled = false;
@@ -106,7 +112,8 @@ private:
     void render(const Row& row, std::string_view lead, const EditedLine& edited, std::size_t from,
                 RowImage& out, bool leftMark, bool rightMark) const;
     void renderOneColumn(const EditedLine& edited, RowImage& out) const;
-    void update(std::string& out, const RowImage& next) const;
+    std::size_t update(std::string& out, const RowImage& next) const;
+    std::size_t shift(std::string& out, const RowImage& next, std::size_t same) const;
     static void eraseFrom(std::string& out, std::size_t& column);
     static std::string wholeDrawing(const RowImage& next);
 };

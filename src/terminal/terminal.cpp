@@ -22,6 +22,20 @@
 
 namespace {
 
+// The terminals that lack ECMA-48's insert and delete of characters (ICH and
+// DCH), which came with the VT102: on these an edit in the middle of the
+// row writes the rest of the row again.
+constexpr std::string_view kWithoutInsertAndDelete[] = {
+    "vt52", "vt100", "vt100-am", "vt100-nam", "vt100-w", "vt100-w-am", "vt100-w-nam"};
+
+bool insertsAndDeletesCells() {
+    const char* term = std::getenv("TERM");
+    return term == nullptr || std::find(std::begin(kWithoutInsertAndDelete),
+                                        std::end(kWithoutInsertAndDelete),
+                                        std::string_view(term)) == std::end(kWithoutInsertAndDelete);
+}
+
+
 // The line editor at the terminal: reads bytes, hands them to the editing
 // core, and draws what it says through standard output.
 class Terminal {
@@ -254,7 +268,9 @@ class Terminal {
 
 public:
     Terminal(bool utf8, const sigset_t& mask, CursorQuestions::Window window, bool questionsAllowed)
-        : editor(utf8), questions(window, questionsAllowed, answerDue), waitMask(mask) {}
+        : editor(utf8), questions(window, questionsAllowed, answerDue), waitMask(mask) {
+        editor.shiftCells(insertsAndDeletesCells());
+    }
 
     bool readLine(std::string& line, const LinePurpose& purpose) {
         editor.begin(purpose);
