@@ -157,18 +157,21 @@ const char* cursorProblem(std::string_view drawn, std::string row, std::size_t c
 }
 
 // The same, for the row as drawn or with the marks of a scrolled line
-// taken out: `>` at its end, after the blanks a wide character left, and
+// taken out: `>` at its end, with the blanks a wide character left, and
 // `<` at its start or behind the search's kept lead, cut where it is. A
 // line may hold either character itself, so each reading is tried.
 void checkCursor(std::string_view drawn, const std::string& row, std::size_t column,
                  std::size_t usable, const EditedLine& edited, bool utf8) {
     std::vector<std::pair<std::string, std::size_t>> readings = {{row, column}};
+    // The blanks before `>` may be the line's own or what a wide character
+    // left: each count of them is a reading.
     if (!row.empty() && row.back() == '>') {
         std::string cut = row.substr(0, row.size() - 1);
+        readings.emplace_back(cut, column);
         while (!cut.empty() && cut.back() == ' ') {
             cut.pop_back();
+            readings.emplace_back(cut, column);
         }
-        readings.emplace_back(cut, column);
     }
     for (std::size_t reading = 0, count = readings.size(); reading < count; ++reading) {
         const auto [text, at] = readings[reading];
