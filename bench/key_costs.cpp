@@ -81,6 +81,9 @@ struct Key {
     const char* name;
     std::vector<std::string> presses;  // one round: the cost is a key's, averaged over it
     const char* before = "";           // lines entered first, for the history
+    // Bytes the line is shorter by, so that what the keys put back stays
+    // within the line's limit of 4 MiB, past which a yank is refused.
+    std::size_t shorter = 0;
 };
 
 std::vector<std::string> repeated(const std::vector<std::string>& round, std::size_t times) {
@@ -136,7 +139,9 @@ int main(int argc, char** argv) {
           "x",
           "\x1b"
           "d",
-          "\x19", "\x1by", "\x1f", "\x1f", "\x1f", "\x1f", "\x1f"}},
+          "\x19", "\x1by", "\x1f", "\x1f", "\x1f", "\x1f", "\x1f"},
+         "",
+         64 * KiB},
         {"Alt-., Alt-., Ctrl-_", {"\x1b.", "\x1b.", "\x1f"}, "alpha one\rbeta two\r"},
     };
     const std::size_t rounds = 60;
@@ -158,7 +163,8 @@ int main(int argc, char** argv) {
                     size >= MiB ? "MiB" : "KiB");
         for (const Key& key : keys) {
             Session session(symtab);
-            session.prepare(key.before + lineWithTheCursorInTheMiddle(size));
+            session.prepare(key.before +
+                            lineWithTheCursorInTheMiddle(size - std::min(size / 2, key.shorter)));
             const double used = session.cost(repeated(key.presses, rounds)) /
                                 static_cast<double>(rounds * key.presses.size());
             std::printf(" %.0f |", used);

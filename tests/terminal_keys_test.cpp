@@ -239,6 +239,73 @@ TEST(TerminalKeysTest, ARefusedYankRingsTheBell) {
     EXPECT_EQ(session.finish(kPatienceToEnd).exitCode, 0);
 }
 
+struct ReadlineCase {
+    // cppcheck-suppress unusedStructMember ; read by the name printer
+    std::string name;
+    std::string keys;  // after "alpha 12" was entered
+    std::string row;   // the row then, the cursor at its end
+    std::string stored;
+};
+
+std::ostream& operator<<(std::ostream& os, const ReadlineCase& testCase) {
+    return os << testCase.name;
+}
+
+class ReadlineKeysTest : public testing::TestWithParam<ReadlineCase> {};
+
+// The keys of readline's emacs mode beyond the everyday ones, as a person
+// meets them at the terminal: the row they leave, and the pair the table
+// then holds.
+TEST_P(ReadlineKeysTest, LeaveThisRowAndEnterThisPair) {
+    const ReadlineCase& testCase = GetParam();
+    TerminalSession session;
+    ASSERT_TRUE(typed(session, "alpha 12\r"));
+    EXPECT_TRUE(shows(session, "Inserting key:val alpha:12"));
+    ASSERT_TRUE(typed(session, testCase.keys));
+    EXPECT_TRUE(rowShows(session, testCase.row, testCase.row.size()));
+    ASSERT_TRUE(typed(session, "\r"));
+    EXPECT_TRUE(shows(session, testCase.stored));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ReadlineKeysTest,
+    testing::Values(ReadlineCase{"AltDotBringsBackTheValue", "beta \x1b.", "key? beta 12",
+                                 "Inserting key:val beta:12"},
+                    ReadlineCase{"AltZeroAltDotBringsBackTheKey",
+                                 "\x1b"
+                                 "0\x1b. 7",
+                                 "key? alpha 7", "Overwrote key alpha with value new value = 7"},
+                    ReadlineCase{"AltYAfterTwoKills",
+                                 "aaa\x17"
+                                 "bbb\x17k\x19\x1by 1",
+                                 "key? kaaa 1", "Inserting key:val kaaa:1"},
+                    ReadlineCase{"ACount",
+                                 "\x1b"
+                                 "3x 1",
+                                 "key? xxx 1", "Inserting key:val xxx:1"},
+                    ReadlineCase{"AltUAndAltT",
+                                 "one two\x1b"
+                                 "b\x1bu\x1bt",
+                                 "key? TWO one", "Inserting key:val TWO:"}),
+    [](const testing::TestParamInfo<ReadlineCase>& info) { return info.param.name; });
+
+// A scrolled line shows where text is hidden: `<` when it is on the left,
+// `>` on the right.
+TEST(TerminalKeysTest, AScrolledLineMarksWhatIsHidden) {
+    TerminalSession session;
+    session.resize(20);
+    const std::string letters = "abcdefghijklmnopqrstuvwxyz";
+    ASSERT_TRUE(typed(session, letters));
+    EXPECT_TRUE(rowShows(session, "<stuvwxyz", 9));
+    ASSERT_TRUE(typed(session, "\x01"));
+    EXPECT_TRUE(rowShows(session, "key? " + letters.substr(0, 13) + ">", 5));
+    ASSERT_TRUE(typed(session,
+                      "\x1b"
+                      "2"
+                      "0\x06"));
+    EXPECT_TRUE(rowShows(session, "<" + letters.substr(12, 14), 9));
+}
+
 struct ShiftCase {
     // cppcheck-suppress unusedStructMember ; read by the name printer
     std::string name;
