@@ -24,6 +24,15 @@ TEST(HistoryTest, ALineLongerThanTheLimitIsNotKept) {
     EXPECT_EQ(history.entries().size(), 1u);
 }
 
+// One as long as the limit is kept, alone.
+TEST(HistoryTest, ALineAsLongAsTheLimitIsKeptAlone) {
+    History history;
+    history.add("a 1");
+    history.add(std::string(History::byteLimit, 'x'));
+    ASSERT_EQ(history.entries().size(), 1u);
+    EXPECT_EQ(history.entries().front().size(), History::byteLimit);
+}
+
 struct FindCase {
     // cppcheck-suppress unusedStructMember ; read by the name printer
     std::string name;
