@@ -1128,10 +1128,8 @@ INSTANTIATE_TEST_SUITE_P(
         WrittenCase{
             "UpToALongerLineAndDown", 80, {"abcdef 1\r", "x", kUp, kDown}, "\x1b[8Dx\x1b[K"},
         WrittenCase{"NothingChanges", 80, kTyped + repeated("\x07", 1), ""},
-        WrittenCase{"TheSearchAndItsQuery",
-                    80,
-                    {"banana 2\r", kCtrlR, "a", "n"},
-                    "\x1b[8D\x1b[1@n\x1b[6C"},
+        WrittenCase{
+            "TheSearchAndItsQuery", 80, {"banana 2\r", kCtrlR, "a", "n"}, "\x1b[8D\x1b[1@n\x1b[6C"},
         WrittenCase{"LeavingTheSearch",
                     80,
                     {"banana 2\r", kCtrlR, "a", kLeft},

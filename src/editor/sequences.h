@@ -35,12 +35,8 @@ inline std::string cursorForward(std::size_t count) {
 inline std::string cursorBack(std::size_t count) { return "\x1b[" + std::to_string(count) + 'D'; }
 // ICH and DCH: `count` blank cells put in at the cursor, the rest of the
 // row moved right, or `count` cells taken out there, the rest moved left.
-inline std::string insertCells(std::size_t count) {
-    return "\x1b[" + std::to_string(count) + '@';
-}
-inline std::string deleteCells(std::size_t count) {
-    return "\x1b[" + std::to_string(count) + 'P';
-}
+inline std::string insertCells(std::size_t count) { return "\x1b[" + std::to_string(count) + '@'; }
+inline std::string deleteCells(std::size_t count) { return "\x1b[" + std::to_string(count) + 'P'; }
 // CUP: the cursor to the start of `row`, from 1.
 inline std::string cursorToRow(std::size_t row) { return "\x1b[" + std::to_string(row) + 'H'; }
 

@@ -30,11 +30,10 @@ constexpr std::string_view kWithoutInsertAndDelete[] = {
 
 bool insertsAndDeletesCells() {
     const char* term = std::getenv("TERM");
-    return term == nullptr || std::find(std::begin(kWithoutInsertAndDelete),
-                                        std::end(kWithoutInsertAndDelete),
-                                        std::string_view(term)) == std::end(kWithoutInsertAndDelete);
+    return term == nullptr ||
+           std::find(std::begin(kWithoutInsertAndDelete), std::end(kWithoutInsertAndDelete),
+                     std::string_view(term)) == std::end(kWithoutInsertAndDelete);
 }
-
 
 // The line editor at the terminal: reads bytes, hands them to the editing
 // core, and draws what it says through standard output.
