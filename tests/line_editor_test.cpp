@@ -386,13 +386,16 @@ TEST(EnterTest, EndsWithTheCursorAtTheLinesEnd) {
     LineEditor editor;
     editor.begin();
     LineEditor::Event event = LineEditor::Event::none;
-    std::string_view keys = "abc\x01\r";
-    while (!keys.empty() && event == LineEditor::Event::none) {
-        keys.remove_prefix(editor.feed(keys, event));
+    const std::string_view keys = "abc\x01\r";
+    for (std::size_t taken = 0; taken < keys.size() && event == LineEditor::Event::none;) {
+        taken += editor.feed(keys.substr(taken), event);
     }
     ASSERT_EQ(event, LineEditor::Event::entered);
     EXPECT_EQ(editor.cursor(), 3u);
 }
+
+// Alt with a key, as a terminal sends it: ESC before the key.
+std::string alt(char key) { return {'\x1b', key}; }
 
 // Keys one at a time, each drawn, as a person types them; the bells they
 // rang in all.
@@ -535,20 +538,11 @@ INSTANTIATE_TEST_SUITE_P(
                  0},
         RungCase{"AltUMidWordTakesTheRestOfIt", {"hello", kLeft, kLeft, "\x1bu"}, "helLO", 5, 0},
         RungCase{"AltCAtTheStartThenAltL",
-                 {"hello WORLD", kCtrlA,
-                  "\x1b"
-                  "c",
-                  "\x1bl"},
+                 {"hello WORLD", kCtrlA, alt('c'), "\x1bl"},
                  "Hello world",
                  11,
                  0},
-        RungCase{"AltCLowersTheRest",
-                 {"hELLO", kCtrlA,
-                  "\x1b"
-                  "c"},
-                 "Hello",
-                 5,
-                 0},
+        RungCase{"AltCLowersTheRest", {"hELLO", kCtrlA, alt('c')}, "Hello", 5, 0},
         RungCase{"AltUInUtf8", {"h\xc3\xa9llo", kCtrlA, "\x1bu"}, "H\xc3\x89LLO", 6, 0},
         RungCase{"AltUKeepsBytesThatAreNotCharacters",
                  {"a\xff"
@@ -655,74 +649,37 @@ INSTANTIATE_TEST_SUITE_P(
                  std::string(12, 'x') + "y",
                  13,
                  0},
-        RungCase{"ACountedCharacterIsOneUndoStep",
-                 {"ab",
-                  "\x1b"
-                  "3",
-                  "x", kUndo},
-                 "ab",
-                 2,
-                 0},
-        RungCase{"ACountMovesSoManyCharacters",
-                 {"abcdef",
-                  "\x1b"
-                  "3",
-                  kLeft, "Z"},
-                 "abcZdef",
-                 4,
-                 0},
+        RungCase{"ACountedCharacterIsOneUndoStep", {"ab", alt('3'), "x", kUndo}, "ab", 2, 0},
+        RungCase{"ACountMovesSoManyCharacters", {"abcdef", alt('3'), kLeft, "Z"}, "abcZdef", 4, 0},
         RungCase{"ANegativeCountMovesTheOtherWay",
-                 {"abcdef", kCtrlA, "\x1b-",
-                  "\x1b"
-                  "2",
-                  kLeft, "Z"},
+                 {"abcdef", kCtrlA, "\x1b-", alt('2'), kLeft, "Z"},
                  "abZcdef",
                  3,
                  0},
-        RungCase{"AltMinusAloneIsMinusOne",
-                 {"abc", "\x1b-",
-                  "\x1b"
-                  "d"},
-                 "",
-                 0,
-                 0},
+        RungCase{"AltMinusAloneIsMinusOne", {"abc", "\x1b-", alt('d')}, "", 0, 0},
         RungCase{"ACountMovesSoManyWords",
-                 {"one two three four",
-                  "\x1b"
-                  "2",
-                  kAltB, "Z"},
+                 {"one two three four", alt('2'), kAltB, "Z"},
                  "one two Zthree four",
                  9,
                  0},
         RungCase{"ACountedBackspaceIsOneUndoStep",
-                 {"abcdef",
-                  "\x1b"
-                  "3",
-                  kBackspace, kUndo},
+                 {"abcdef", alt('3'), kBackspace, kUndo},
                  "abcdef",
                  6,
                  0},
-        RungCase{"ACountedBackspace",
-                 {"abcdef",
-                  "\x1b"
-                  "3",
-                  kBackspace},
-                 "abc",
-                 3,
+        RungCase{"ACountedBackspace", {"abcdef", alt('3'), kBackspace}, "abc", 3, 0},
+        RungCase{"ANegativeCtrlKKillsBackToTheStart",
+                 {"abcdef", kLeft, kLeft, "\x1b-", "\x0b"},
+                 "ef",
+                 0,
                  0},
         RungCase{"ACountKillsSoManyWordsAsOneKill",
-                 {"one two three",
-                  "\x1b"
-                  "2",
-                  "\x1b\x7f", kCtrlA, kCtrlY},
+                 {"one two three", alt('2'), "\x1b\x7f", kCtrlA, kCtrlY},
                  "two threeone ",
                  9,
                  0},
         RungCase{"ACountOfCaseWords",
-                 {"hello big world", kCtrlA,
-                  "\x1b"
-                  "2",
-                  "\x1bu"},
+                 {"hello big world", kCtrlA, alt('2'), "\x1bu"},
                  "HELLO BIG world",
                  9,
                  0},
@@ -731,52 +688,22 @@ INSTANTIATE_TEST_SUITE_P(
                  "HELLO world",
                  11,
                  0},
-        RungCase{"AltZeroAltDotIsTheFirstWord",
-                 {"x 1 y\r",
-                  "\x1b"
-                  "0",
-                  kAltDot},
-                 "x",
-                 1,
-                 0},
-        RungCase{"ACountedAltDotIsThatWord",
-                 {"x 1 y\r",
-                  "\x1b"
-                  "1",
-                  kAltDot},
-                 "1",
-                 1,
-                 0},
+        RungCase{"AltZeroAltDotIsTheFirstWord", {"x 1 y\r", alt('0'), kAltDot}, "x", 1, 0},
+        RungCase{"ACountedAltDotIsThatWord", {"x 1 y\r", alt('1'), kAltDot}, "1", 1, 0},
         RungCase{"ANegativeAltDotCountsBackFromTheLast", {"x 1 y\r", "\x1b-", kAltDot}, "1", 1, 0},
-        RungCase{"AnAltDotCountPastTheWordsRingsTheBell",
-                 {"x 1\r",
-                  "\x1b"
-                  "5",
-                  kAltDot},
-                 "",
-                 0,
-                 1},
+        RungCase{"AnAltDotCountPastTheWordsRingsTheBell", {"x 1\r", alt('5'), kAltDot}, "", 0, 1},
         RungCase{"ACountDragsTheCharacterBeforeTheCursorOn",
-                 {"abcdef", kCtrlA, kCtrlF, kCtrlF,
-                  "\x1b"
-                  "3",
-                  "\x14", "Z"},
+                 {"abcdef", kCtrlA, kCtrlF, kCtrlF, alt('3'), "\x14", "Z"},
                  "acdebZf",
                  6,
                  0},
         RungCase{"ANegativeCtrlTChangesNothing",
-                 {"abcdef", kCtrlA, kCtrlF, kCtrlF, kCtrlF, kCtrlF, "\x1b-",
-                  "\x1b"
-                  "2",
-                  "\x14"},
+                 {"abcdef", kCtrlA, kCtrlF, kCtrlF, kCtrlF, kCtrlF, "\x1b-", alt('2'), "\x14"},
                  "abcdef",
                  4,
                  0},
         RungCase{"ACountedAltTSwapsWithTheWordSoFarOn",
-                 {"one two three four", kCtrlA, kAltF,
-                  "\x1b"
-                  "2",
-                  "\x1bt", "Z"},
+                 {"one two three four", kCtrlA, kAltF, alt('2'), "\x1bt", "Z"},
                  "three two oneZ four",
                  14,
                  0},
@@ -785,14 +712,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "one two three four",
                  18,
                  1},
-        RungCase{"ACountedUpGoesSoFarBack",
-                 {"a 1\r", "b 2\r", "c 3\r",
-                  "\x1b"
-                  "2",
-                  kUp},
-                 "b 2",
-                 3,
-                 0},
+        RungCase{
+            "ACountedUpGoesSoFarBack", {"a 1\r", "b 2\r", "c 3\r", alt('2'), kUp}, "b 2", 3, 0},
         RungCase{"ACountPastTheLimitRingsTheBellAndIsDropped",
                  {"\x1b"
                   "1",
@@ -808,14 +729,9 @@ INSTANTIATE_TEST_SUITE_P(
                  1,
                  0},
         RungCase{"ACountPastTheLinesLimitRingsTheBell",
-                 {"\x1b"
-                  "9",
-                  "99999", "\xe6\x97\xa5",
-                  "\x1b"
-                  "9",
-                  "99999", "\xe6\x97\xa5"},
+                 {alt('9'), "99999", "\xe6\x97\xa5", alt('9'), "99999", "\xe6\x97\xa5"},
                  copies("\xe6\x97\xa5", 999999),
-                 999999 * 3,
+                 std::size_t{999999} * 3,
                  1}),
     nameOf<RungCase>);
 
@@ -951,10 +867,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "2",
                  80, "(arg: 12) ab", 12},
         DrawCase{"ANegativeCount", "key? value ? ", "ab\x1b-", 80, "(arg: -1) ab", 12},
-        DrawCase{"ACountTakenGivesThePromptBack", "key? ",
-                 "\x1b"
-                 "2x",
-                 80, "key? xx", 7},
+        DrawCase{"ACountTakenGivesThePromptBack", "key? ", alt('2') + "x", 80, "key? xx", 7},
         // The cursor at the end never stands in the row's last column: a line
         // that would fill all but that column scrolls.
         DrawCase{"ALineThatLeavesTheCursorAColumnFits", "key? ", std::string(73, 'a'), 80,
@@ -978,13 +891,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "<" + std::string(8, 'a'), 9},
         DrawCase{"LongLineFromTheStart", "key? ", kHundred + kHome, 20,
                  "key? " + std::string(13, 'a') + ">", 5},
-        DrawCase{"BothMarksInTheMiddle", "key? ",
-                 kHundred + kHome +
-                     "\x1b"
-                     "5"
-                     "0" +
-                     kRight,
-                 20, "<" + std::string(17, 'a') + ">", 9},
+        DrawCase{"BothMarksInTheMiddle", "key? ", kHundred + kHome + alt('5') + "0" + kRight, 20,
+                 "<" + std::string(17, 'a') + ">", 9},
         // Where the row has no room for both beside the cursor's character
         // and one more, there are none; the prompt scrolled away is text
         // hidden too.

@@ -29,7 +29,7 @@ struct Row {
     // whole drawing of the same line leaves on a row that showed anything.
     // Returns what the drawing wrote.
     std::string draw(const std::string& lead, const std::string& line, std::size_t point) {
-        const std::string bytes = drawing.draw(lead, {line, point}, width).bytes;
+        std::string bytes = drawing.draw(lead, {line, point}, width).bytes;
         screen.feed(bytes);
         drawing.forget();
         Screen whole(1, width);

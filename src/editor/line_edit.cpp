@@ -229,9 +229,9 @@ bool LineEdit::transposeWords(long long count) {
 void LineEdit::changeCase(LetterCase how, long long words) {
     const std::size_t to = wordsFrom(point, words);
     const std::size_t from = std::min(point, to);
-    const std::size_t end = std::max(point, to);
-    if (end > from) {
-        change(from, end, inLetterCase(text.view({from, end}), how, utf8));
+    const std::size_t stop = std::max(point, to);
+    if (stop > from) {
+        change(from, stop, inLetterCase(text.view({from, stop}), how, utf8));
     }
 }
 
@@ -242,13 +242,13 @@ bool LineEdit::findCharacter(std::string_view character, bool backward) {
     // Only a place where a cluster starts: a byte that is part of another
     // character, or a mark that belongs to one, is no place of it. A whole
     // character found there ends where a glyph does.
-    const std::string_view line = text.view({0, text.size()});
+    const std::string_view whole = text.view({0, text.size()});
     std::size_t found = point;
     for (;;) {
         if (backward) {
-            found = found == 0 ? std::string_view::npos : line.rfind(character, found - 1);
+            found = found == 0 ? std::string_view::npos : whole.rfind(character, found - 1);
         } else {
-            found = line.find(character, found + 1);
+            found = whole.find(character, found + 1);
         }
         if (found == std::string_view::npos) {
             return false;

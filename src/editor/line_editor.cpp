@@ -579,7 +579,12 @@ LineEditor::Event LineEditor::perform(Action action, long long count) {
         case Action::enter:
             return enter();
         case Action::killToEnd:
-            edit.killToEnd();
+            // A negative count kills back to the start, as readline's does.
+            if (count < 0) {
+                edit.killToStart();
+            } else {
+                edit.killToEnd();
+            }
             break;
         case Action::killToStart:
             edit.killToStart();

@@ -368,29 +368,30 @@ std::size_t RowDrawing::update(std::string& out, const RowImage& next) const {
 // anything before the erase at its end, or 0 where no shift serves.
 std::size_t RowDrawing::shift(std::string& out, const RowImage& next, std::size_t same) const {
     const std::size_t imageRest = image.pieces() - same;
-    const std::size_t nextRest = next.pieces() - same;
     // The pieces put in (positive) or taken out (negative) at `same`, and
     // how many pieces then stay the same, moved.
     std::size_t count = 0;
     std::size_t moved = 0;
     bool inserted = false;
-    const auto matches = [&](const RowImage& longer, const RowImage& shorter, std::size_t by,
-                             std::size_t rest) {
+    // How many pieces of `shorter` from `same` on stand in `longer` `by`
+    // pieces further on, to where either ends; 0 where one differs.
+    const auto matching = [&](const RowImage& longer, const RowImage& shorter, std::size_t by) {
+        const std::size_t longerRest = longer.pieces() - same;
+        const std::size_t rest =
+            by <= longerRest ? std::min(longerRest - by, shorter.pieces() - same) : 0;
         for (std::size_t i = 0; i < rest; ++i) {
             if (longer.piece(same + by + i) != shorter.piece(same + i)) {
-                return false;
+                return std::size_t{0};
             }
         }
-        return true;
+        return rest;
     };
     for (std::size_t by = 1; by <= kShiftSearch && count == 0; ++by) {
-        const std::size_t afterInsert = by <= nextRest ? std::min(nextRest - by, imageRest) : 0;
-        const std::size_t afterDelete = by <= imageRest ? std::min(imageRest - by, nextRest) : 0;
-        if (afterInsert > 0 && matches(next, image, by, afterInsert)) {
+        if (const std::size_t afterInsert = matching(next, image, by); afterInsert > 0) {
             count = by;
             moved = afterInsert;
             inserted = true;
-        } else if (afterDelete > 0 && matches(image, next, by, afterDelete)) {
+        } else if (const std::size_t afterDelete = matching(image, next, by); afterDelete > 0) {
             count = by;
             moved = afterDelete;
         }
