@@ -156,47 +156,6 @@ const char* cursorProblem(std::string_view drawn, std::string row, std::size_t c
     }
 }
 
-// The same, for the row as drawn or with the marks of a scrolled line
-// taken out: `>` at its end, with the blanks a wide character left, and
-// `<` at its start or behind the search's kept lead, cut where it is. A
-// line may hold either character itself, so each reading is tried.
-void checkCursor(std::string_view drawn, const std::string& row, std::size_t column,
-                 std::size_t usable, const EditedLine& edited, bool utf8) {
-    std::vector<std::pair<std::string, std::size_t>> readings = {{row, column}};
-    // The blanks before `>` may be the line's own or what a wide character
-    // left: each count of them is a reading.
-    if (!row.empty() && row.back() == '>') {
-        std::string cut = row.substr(0, row.size() - 1);
-        readings.emplace_back(cut, column);
-        while (!cut.empty() && cut.back() == ' ') {
-            cut.pop_back();
-            readings.emplace_back(cut, column);
-        }
-    }
-    for (std::size_t reading = 0, count = readings.size(); reading < count; ++reading) {
-        const auto [text, at] = readings[reading];
-        // The kept lead may be cut anywhere: any `<` before the cursor may
-        // be the mark.
-        std::size_t cells = 0;
-        for (std::size_t pos = 0; pos < text.size() && cells < at;) {
-            const Written character = writtenAt(text, pos, drawn);
-            if (text[pos] == '<') {
-                readings.emplace_back(text.substr(0, pos) + text.substr(pos + 1), at - 1);
-            }
-            pos += character.size;
-            cells += character.columns;
-        }
-    }
-    const char* problem = nullptr;
-    for (const auto& [text, at] : readings) {
-        problem = cursorProblem(drawn, text, at, usable, edited, utf8);
-        if (problem == nullptr) {
-            return;
-        }
-    }
-    fail(problem, drawn);
-}
-
 // One row of a terminal, as a cell a column: a character with the marks
 // written after it, or the second half of a wide one. It takes only what
 // the drawing may write; anything else fails.
@@ -384,6 +343,49 @@ private:
     }
 };
 
+// The same, for the row as drawn or with the marks of a scrolled line
+// taken out: `>` at its end, with the blanks a wide character left, and
+// `<` at its start or behind the search's kept lead, cut where it is. A
+// line may hold either character itself, so each reading is tried.
+void checkCursor(std::string_view drawn, const RowModel& whole, std::size_t usable,
+                 const EditedLine& edited, bool utf8) {
+    const std::string row = whole.text();
+    const std::size_t column = whole.cursor();
+    std::vector<std::pair<std::string, std::size_t>> readings = {{row, column}};
+    // The blanks before `>` may be the line's own or what a wide character
+    // left: each count of them is a reading.
+    if (!row.empty() && row.back() == '>') {
+        std::string cut = row.substr(0, row.size() - 1);
+        readings.emplace_back(cut, column);
+        while (!cut.empty() && cut.back() == ' ') {
+            cut.pop_back();
+            readings.emplace_back(cut, column);
+        }
+    }
+    for (std::size_t reading = 0, count = readings.size(); reading < count; ++reading) {
+        const auto [text, at] = readings[reading];
+        // The kept lead may be cut anywhere: any `<` before the cursor may
+        // be the mark.
+        std::size_t cells = 0;
+        for (std::size_t pos = 0; pos < text.size() && cells < at;) {
+            const Written character = writtenAt(text, pos, drawn);
+            if (text[pos] == '<') {
+                readings.emplace_back(text.substr(0, pos) + text.substr(pos + 1), at - 1);
+            }
+            pos += character.size;
+            cells += character.columns;
+        }
+    }
+    const char* problem = nullptr;
+    for (const auto& [text, at] : readings) {
+        problem = cursorProblem(drawn, text, at, usable, edited, utf8);
+        if (problem == nullptr) {
+            return;
+        }
+    }
+    fail(problem, drawn);
+}
+
 // What a drawing writes while a Tab's listing is under way, with the line's
 // drawing before it and anew after it: text the terminal prints, rows ended
 // by a carriage return and a line feed, the erase of a pause's row, and the
@@ -570,7 +572,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 fail("a row of one column that is not its cell and the cursor on it", drawn);
             }
             if (usable > 0) {
-                checkCursor(drawn, whole.text(), whole.cursor(), usable, near, utf8);
+                checkCursor(drawn, whole, usable, near, utf8);
             }
         }
         if (event == LineEditor::Event::entered || event == LineEditor::Event::endOfInput) {
