@@ -650,6 +650,7 @@ INSTANTIATE_TEST_SUITE_P(
                  13,
                  0},
         RungCase{"ACountedCharacterIsOneUndoStep", {"ab", alt('3'), "x", kUndo}, "ab", 2, 0},
+        RungCase{"ACountOfZeroMovesNothing", {"abc", kCtrlA, alt('0'), kRight, "Z"}, "Zabc", 1, 0},
         RungCase{"ACountMovesSoManyCharacters", {"abcdef", alt('3'), kLeft, "Z"}, "abcZdef", 4, 0},
         RungCase{"ANegativeCountMovesTheOtherWay",
                  {"abcdef", kCtrlA, "\x1b-", alt('2'), kLeft, "Z"},
