@@ -24,6 +24,14 @@ TEST(HistoryTest, ALineLongerThanTheLimitIsNotKept) {
     EXPECT_EQ(history.entries().size(), 1u);
 }
 
+// Lines that fill the limit exactly are all kept.
+TEST(HistoryTest, LinesThatFillTheLimitExactlyAreKept) {
+    History history;
+    history.add(std::string(History::byteLimit / 2, 'a'));
+    history.add(std::string(History::byteLimit / 2, 'b'));
+    EXPECT_EQ(history.entries().size(), 2u);
+}
+
 // One as long as the limit is kept, alone.
 TEST(HistoryTest, ALineAsLongAsTheLimitIsKeptAlone) {
     History history;
