@@ -578,7 +578,11 @@ TEST(TerminalTest, ATerminalThatGoesAwayIsAReadError) {
         ::dup2(errorFd, STDERR_FILENO);
     };
     TerminalSession session(options);
-    EXPECT_TRUE(shows(session, "key? "));
+    // On a second line: the first line's questions to the terminal, and the
+    // drawing their answers may bring, are over, so that nothing is left to
+    // write when the terminal goes away and the read is what fails.
+    ASSERT_TRUE(typed(session, "x 1\r"));
+    EXPECT_TRUE(shows(session, "Inserting key:val x:1"));
     ASSERT_TRUE(typed(session, "ab"));
     EXPECT_TRUE(rowShows(session, "key? ab", 7));
     session.hangUp();
