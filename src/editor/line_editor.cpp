@@ -78,8 +78,7 @@ Drawing LineEditor::draw(std::string_view lead, std::size_t width, std::size_t h
     // While a count is typed it stands in the prompt's place, as in readline.
     std::string argument;
     if (counted.on) {
-        const long long magnitude = counted.digits ? counted.value : 1;
-        argument = "(arg: " + std::to_string(counted.negative ? -magnitude : magnitude) + ") ";
+        argument = "(arg: " + std::to_string(counted.given()) + ") ";
         lead = argument;
     }
     Drawing drawn;
@@ -422,8 +421,7 @@ long long LineEditor::takeCount() {
     if (!counted.on) {
         return 1;
     }
-    const long long magnitude = counted.digits ? counted.value : 1;
-    const long long count = counted.negative ? -magnitude : magnitude;
+    const long long count = counted.given();
     counted = Count();
     return count;
 }

@@ -132,6 +132,12 @@ private:
         bool negative = false;
         bool digits = false;
         long long value = 0;
+
+        // What it counts: Alt-- alone is -1.
+        long long given() const {
+            const long long magnitude = digits ? value : 1;
+            return negative ? -magnitude : magnitude;
+        }
     };
     Count counted;
     // Whether the key being taken came with a count.

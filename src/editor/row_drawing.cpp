@@ -340,23 +340,24 @@ std::size_t RowDrawing::update(std::string& out, const RowImage& next) const {
     while (same < common && image.piece(same) == next.piece(same)) {
         ++same;
     }
+    std::string rewritten;
     std::size_t column = image.cursor;
     if (same < next.pieces() || next.cells() < image.cells()) {
         // The pieces before `same` are the same on both rows.
-        moveCursor(out, next, {column, next.columnOf(same)});
+        moveCursor(rewritten, next, {column, next.columnOf(same)});
         for (std::size_t index = same; index < next.pieces(); ++index) {
-            out += next.piece(index);
+            rewritten += next.piece(index);
         }
         column = next.cells();
         if (next.cells() < image.cells()) {
-            eraseFrom(out, column);
+            eraseFrom(rewritten, column);
         }
     }
-    moveCursor(out, next, {column, next.cursor});
+    moveCursor(rewritten, next, {column, next.cursor});
     std::string shifted;
     const std::size_t reached = shiftsCells ? shift(shifted, next, same) : 0;
-    if (reached != 0 && shifted.size() < out.size()) {
-        out = std::move(shifted);
+    if (reached != 0 && shifted.size() < rewritten.size()) {
+        out += shifted;
         return reached;
     }
     return 0;

@@ -39,6 +39,9 @@ inline bool isControlByte(unsigned char byte) { return byte < 0x20 || byte == 0x
 // point; 0 when none starts there.
 std::size_t utf8SequenceAt(std::string_view text, std::size_t pos, char32_t& codePoint);
 
+// A code point of at most U+10FFFF, encoded in UTF-8 at the end of out.
+void appendUtf8(std::string& out, char32_t codePoint);
+
 // The columns a printable character takes, or -1 when the terminal would not
 // print it (C1 controls, unassigned code points).
 // Every code point fits: the decoder yields none above U+10FFFF.
