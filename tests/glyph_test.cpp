@@ -8,6 +8,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -58,6 +59,22 @@ struct ShownCase {
     std::string shown;
     std::size_t cells;
 };
+
+// Every code point at the edges of UTF-8's lengths, encoded, is read back
+// whole, as one sequence of its length.
+TEST(GlyphTest, EncodedCodePointsAreReadBackWhole) {
+    const std::pair<char32_t, std::size_t> cases[] = {
+        {0x00, 1},   {0x7F, 1},    {0x80, 2},     {0x7FF, 2},  {0x800, 3},
+        {0xFFFF, 3}, {0x10000, 4}, {0x10FFFF, 4}, {0xD7FF, 3}, {0xE000, 3}};
+    for (const auto& [codePoint, size] : cases) {
+        std::string text;
+        appendUtf8(text, codePoint);
+        char32_t read = 0;
+        EXPECT_EQ(text.size(), size) << std::hex << codePoint;
+        EXPECT_EQ(utf8SequenceAt(text, 0, read), size) << std::hex << codePoint;
+        EXPECT_EQ(read, codePoint) << std::hex << codePoint;
+    }
+}
 
 TEST(GlyphTest, EachGlyphIsShownVisiblyInItsCells) {
     std::setlocale(LC_CTYPE, "C.UTF-8");
