@@ -360,6 +360,7 @@ std::size_t RowDrawing::update(std::string& out, const RowImage& next) const {
         out += shifted;
         return reached;
     }
+    out += rewritten;
     return 0;
 }
 
