@@ -188,9 +188,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "apple 1\rbanana 2\r\x12"
                  "a\x12\x12\x12",
                  "apple 1", 0},
-        KeysCase{"CtrlRBackspaceLooksAfresh", "apple 1\rbanana 2\r\x12pp\x7f", "apple 1", 2},
+        KeysCase{"CtrlRBackspaceKeepsTheLineFound", "apple 1\rbanana 2\r\x12pp\x7f", "apple 1", 1},
         KeysCase{"CtrlRBackspaceToNothingKeepsTheLineFound", "apple 1\rab\x12pp\x7f\x7f", "apple 1",
-                 2},
+                 1},
         KeysCase{"CtrlRBackspaceToNothingThenLeaving", "apple 1\rab\x12pp\x7f\x7f\x05X", "apple 1X",
                  8},
         KeysCase{"CtrlRNothingFoundKeepsTheLine", "apple 1\rab\x12zz", "ab", 2},
@@ -935,6 +935,23 @@ INSTANTIATE_TEST_SUITE_P(
                  80, "(reverse-i-search)`a': a\xc3\xa9 1", 23},
         DrawCase{"CtrlGShowsTheLineWithoutTheSearch", "", "apple 1\rab\x12pp\x07", 80, "ab", 2},
         DrawCase{"FailedSearch", "", "\x12z", 80, "(failed reverse-i-search)`z':", 30},
+        // Ctrl-R on no query searches on with the last query, from the line
+        // the last search left.
+        DrawCase{"CtrlRAgainOnNoQueryTakesUpTheLastOne", "key? ",
+                 "gamma 3\r\x12gam"s + kRight + "\x05\x15\x12\x12", 80,
+                 "key? (failed reverse-i-search)`gam':", 37},
+        DrawCase{"CtrlRAgainOnNoQueryFindsAnOlderLine", "key? ",
+                 "gamma 1\rgamma 3\r\x12gam"s + kRight + "\x05\x15\x12\x12", 80,
+                 "key? (reverse-i-search)`gam': gamma 1", 30},
+        // Backspace keeps the line found, after a failure too.
+        DrawCase{"SearchBackspaceKeepsTheLineFound", "key? ",
+                 "alpha 1 beta 2\ralpha 9\r\x12"
+                 "alpha\x12\x7f",
+                 80, "key? (reverse-i-search)`alph': alpha 1 beta 2", 31},
+        DrawCase{"SearchBackspaceAfterAFailureKeepsTheLineFound", "key? ",
+                 "alpha 1 beta 2\ralpha 9\r\x12"
+                 "alpha\x12x\x7f",
+                 80, "key? (reverse-i-search)`alpha': alpha 1 beta 2", 32},
         // Too narrow for the search's text, the line found and the query: a
         // shorter lead stays, cut to what the row leaves beside the cursor's
         // character and a little of the line, down to its opening's first

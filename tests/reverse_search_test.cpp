@@ -9,7 +9,8 @@
 namespace {
 
 // What a search does, one step at a time: '^' Ctrl-R again, '<' Backspace,
-// anything else typed.
+// '|' the search left and a new one begun, '!' the search cancelled (Ctrl-G)
+// and a new one begun, anything else typed.
 struct SearchCase {
     // cppcheck-suppress unusedStructMember ; read by the name printer
     std::string name;
@@ -45,6 +46,13 @@ TEST_P(ReverseSearchTest, FindsAndFailsAsTheQueryChanges) {
             search.again(history);
         } else if (step == '<') {
             search.shorten(history);
+        } else if (step == '|' || step == '!') {
+            if (step == '|') {
+                search.stop();
+            } else {
+                search.cancel();
+            }
+            search.start(history);
         } else {
             search.type(history, std::string(1, step));
         }
@@ -72,7 +80,18 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"FailedFromTheStartThenErased", "zz<<", false, false, 0, 0, ""},
         SearchCase{"ErasedThenTypedFindsAgain", "zz<<al", false, true, 2, 0, "al"},
         SearchCase{"BackspaceToNothingKeepsTheLineFound", "bet<<<", false, true, 2, 5, ""},
-        SearchCase{"AgainWithNoQueryDoesNothing", "^", false, false, 0, 0, ""}),
+        SearchCase{"AgainWithNoQueryDoesNothing", "^", false, false, 0, 0, ""},
+        // Backspace keeps the line found, which the shorter query still holds
+        // where the longer one was found.
+        SearchCase{"BackspaceKeepsTheLineFound", "al^<", false, true, 0, 0, "a"},
+        SearchCase{"BackspaceAfterAFailureKeepsTheLineFound", "al^z<", false, true, 0, 0, "al"},
+        SearchCase{"BackspaceOnAFailureStillFailing", "al^zz<", true, true, 0, 0, "alz"},
+        // Ctrl-R on no query takes up the query of the search left before.
+        SearchCase{"AgainOnNoQueryTakesUpTheLastQuery", "be|^", false, true, 2, 5, "be"},
+        SearchCase{"TheLastQueryIsTheNewest", "be|al|^", false, true, 2, 0, "al"},
+        SearchCase{"AgainOnAQueryDoesNotTakeUpTheLastOne", "be|al^", false, true, 0, 0, "al"},
+        SearchCase{"ACancelledQueryIsNotTakenUp", "be|al!^", false, true, 2, 5, "be"},
+        SearchCase{"ASearchLeftWithNoQueryKeepsTheOneBefore", "be||^", false, true, 2, 5, "be"}),
     [](const testing::TestParamInfo<SearchCase>& info) { return info.param.name; });
 
 }  // namespace

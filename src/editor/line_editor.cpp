@@ -540,7 +540,7 @@ LineEditor::Event LineEditor::perform(Action action, long long count) {
             search.shorten(history);
             break;
         case Action::cancelSearch:  // back to the line before the search
-            search.stop();
+            search.cancel();
             break;
         case Action::home:
             edit.home();

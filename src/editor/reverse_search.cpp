@@ -24,7 +24,13 @@ void ReverseSearch::type(const History& history, std::string_view bytes) {
 }
 
 void ReverseSearch::again(const History& history) {
-    if (text.empty() || !hasMatch) {
+    if (text.empty()) {
+        if (!last.empty()) {
+            type(history, last);
+        }
+        return;
+    }
+    if (!hasMatch) {
         return;
     }
     look(history, found, at);
@@ -39,8 +45,11 @@ void ReverseSearch::shorten(const History& history) {
     if (text.empty()) {
         return;
     }
-    hasMatch = false;
-    look(history, startEntry, 0);
+    if (hasMatch) {
+        look(history, found, at + 1);
+    } else {
+        look(history, startEntry, 0);
+    }
 }
 
 void ReverseSearch::look(const History& history, std::size_t from, std::size_t before) {

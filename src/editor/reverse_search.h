@@ -25,16 +25,27 @@ public:
     // Searches from the entry shown back.
     void start(const History& history);
 
-    void stop() { searching = false; }
+    // Leaves the search, whose query a later Ctrl-R on no query takes up
+    // again, as readline's does.
+    void stop() {
+        if (searching && !text.empty()) {
+            last = text;
+        }
+        searching = false;
+    }
+
+    // Ctrl-G: leaves the search and forgets its query, as readline does.
+    void cancel() { searching = false; }
 
     // The query grows; the place found may still hold it.
     void type(const History& history, std::string_view bytes);
 
-    // Ctrl-R again: the next earlier place, in the line found, then older.
+    // Ctrl-R again: the next earlier place, in the line found, then older;
+    // on no query, the query of the search before.
     void again(const History& history);
 
-    // Backspace: a shorter query, looked for afresh; at none, the line found
-    // stays.
+    // Backspace: a shorter query, which the place found still holds, so the
+    // line found stays, as in readline.
     void shorten(const History& history);
 
 private:
@@ -43,6 +54,8 @@ private:
     bool failed = false;
     bool hasMatch = false;
     std::string text;
+    // The query of the last search left with one.
+    std::string last;
     std::size_t startEntry = 0;
     std::size_t found = 0;
     std::size_t at = 0;
