@@ -622,6 +622,11 @@ std::string copies(std::string_view text, std::size_t count) {
     return all;
 }
 
+// The lines "a1 b1 c1 d1" to "a3 b3 c3 d3" entered.
+std::vector<std::string> threeLinesOfFour() {
+    return {"a1 b1 c1 d1\r", "a2 b2 c2 d2\r", "a3 b3 c3 d3\r"};
+}
+
 // A count typed with Alt-digits and Alt--, and then with plain digits, for
 // the key that follows, as readline takes it: one step of undo however far
 // it reaches.
@@ -693,6 +698,48 @@ INSTANTIATE_TEST_SUITE_P(
         RungCase{"ACountedAltDotIsThatWord", {"x 1 y\r", alt('1'), kAltDot}, "1", 1, 0},
         RungCase{"ANegativeAltDotCountsBackFromTheLast", {"x 1 y\r", "\x1b-", kAltDot}, "1", 1, 0},
         RungCase{"AnAltDotCountPastTheWordsRingsTheBell", {"x 1\r", alt('5'), kAltDot}, "", 0, 1},
+        // A run of Alt-. keeps the word number of its first key, and each
+        // later one goes a line further back, a count between them
+        // notwithstanding; a negative one turns the walk round.
+        RungCase{"AltDotAfterACountedAltDotTakesThatWordOfTheLineBefore",
+                 threeLinesOfFour() + std::vector<std::string>{alt('1'), kAltDot, kAltDot},
+                 "b2",
+                 2,
+                 0},
+        RungCase{"AltDotAfterAnotherCountedOne",
+                 threeLinesOfFour() + std::vector<std::string>{alt('2'), kAltDot, kAltDot},
+                 "c2",
+                 2,
+                 0},
+        RungCase{"ACountedAltDotInARunGoesOnWithTheRun",
+                 threeLinesOfFour() + std::vector<std::string>{kAltDot, alt('1'), kAltDot},
+                 "d2",
+                 2,
+                 0},
+        RungCase{"ANegativeAltDotInARunTurnsBack",
+                 threeLinesOfFour() +
+                     std::vector<std::string>{kAltDot, kAltDot, kAltDot, "\x1b-", kAltDot},
+                 "d2",
+                 2,
+                 0},
+        RungCase{"AltDotTurnedBackStopsAtTheLineBefore",
+                 threeLinesOfFour() + std::vector<std::string>{kAltDot, "\x1b-", kAltDot},
+                 "d3",
+                 2,
+                 0},
+        RungCase{"AltDotPastTheOldestInARunRingsTheBellAndKeepsTheWord",
+                 threeLinesOfFour() + std::vector<std::string>{kAltDot, kAltDot, kAltDot, kAltDot},
+                 "d1",
+                 2,
+                 1},
+        RungCase{"AKillAfterACountAppendsToTheKillBefore",
+                 {"one two three", kCtrlW, alt('1'), kCtrlW, kCtrlY},
+                 "one two three",
+                 13,
+                 0},
+        // After digits, Alt-- and - are typed so many times.
+        RungCase{"AltMinusAfterDigitsIsTyped", {"abc", alt('2'), "\x1b-", "x"}, "abc--x", 6, 0},
+        RungCase{"MinusAfterDigitsIsTyped", {"abc", alt('2'), "-", "x"}, "abc--x", 6, 0},
         RungCase{"ACountDragsTheCharacterBeforeTheCursorOn",
                  {"abcdef", kCtrlA, kCtrlF, kCtrlF, alt('3'), "\x14", "Z"},
                  "acdebZf",

@@ -103,6 +103,10 @@ public:
     // Whether the key before put in a word with putWord.
     bool followsPutWord() const { return previousKey == Run::word; }
 
+    // The key only began a count for the next one: a run of the keys before
+    // it (typing, kills, yanks, Alt-.) goes on past it, as in readline.
+    void carryRun() { thisKey = previousKey; }
+
     // Tab's completion of a word, put in at the cursor: one change of its
     // own. False when refused: the line would pass lineLimit.
     bool complete(std::string_view bytes);

@@ -279,6 +279,7 @@ LineEditor::Event LineEditor::handleKey(const Key& key) {
     if (map == Keymap::emacs && altCharacter &&
         ((key.byte >= '0' && key.byte <= '9') || (key.byte == '-' && !counted.digits))) {
         countKey(key.byte);
+        edit.carryRun();
         return Event::none;
     }
     std::string_view typed = key.text;
@@ -288,8 +289,16 @@ LineEditor::Event LineEditor::handleKey(const Key& key) {
             typed.remove_prefix(1);
         }
         if (typed.empty()) {
+            edit.carryRun();
             return Event::none;
         }
+    }
+    if (map == Keymap::emacs && altCharacter && key.byte == '-') {
+        // After digits, Alt-- is a - typed, so many times, as readline's.
+        Key minus;
+        minus.kind = Key::Kind::text;
+        minus.text = "-";
+        return handleKey(minus);
     }
     const long long count = takeCount();
     const bool press = key.kind == Key::Kind::press;
@@ -384,22 +393,29 @@ bool wordOf(std::string_view line, long long number, std::string_view& word) {
 }  // namespace
 
 void LineEditor::lastWord(long long count) {
-    const bool again = edit.followsPutWord() && !countGiven;
-    const std::size_t before = again ? wordEntry : history.shownEntry();
-    if (before == 0) {
-        bell = true;
-        return;
+    const bool again = edit.followsPutWord();
+    WordRun run = wordRun;
+    if (!again) {
+        // Without a count the last word; with one, the word it numbers,
+        // where readline counts a negative one back from the last word's
+        // number: -1 is the word before the last.
+        run = {!countGiven ? -1 : count < 0 ? count - 1 : count, 0, false};
+    } else {
+        run.newer = run.newer != (count < 0);
+        if (!run.newer) {
+            ++run.skip;
+        } else if (run.skip > 0) {
+            --run.skip;
+        }
     }
-    // Without a count the last word; with one, the word it numbers, where
-    // readline counts a negative one back from the last word's number: -1
-    // is the word before the last.
-    const long long number = !countGiven ? -1 : count < 0 ? count - 1 : count;
+    const std::size_t shown = history.shownEntry();
     std::string_view word;
-    if (!wordOf(history.entries()[before - 1], number, word) || !edit.putWord(word, again)) {
+    if (shown <= run.skip || !wordOf(history.entries()[shown - 1 - run.skip], run.number, word) ||
+        !edit.putWord(word, again)) {
         bell = true;
         return;
     }
-    wordEntry = before - 1;
+    wordRun = run;
 }
 
 void LineEditor::countKey(unsigned char byte) {

@@ -122,8 +122,15 @@ private:
     // The key count at the last Tab that changed nothing: a Tab right after
     // it lists the keys.
     std::size_t unchangedTab = 0;
-    // The history entry whose word Alt-. put in last.
-    std::size_t wordEntry = 0;
+    // A run of Alt-. as readline's: the word number its first key took
+    // (-1: the last), how many lines further back than the one before the
+    // line shown the last key went, and which way the next goes.
+    struct WordRun {
+        long long number = -1;
+        std::size_t skip = 0;
+        bool newer = false;
+    };
+    WordRun wordRun;
     // Above this a count rings the bell and is dropped, as readline's.
     static constexpr long long countLimit = 1000000;
     // The count being typed: whether one is, its sign, and its digits.
@@ -238,7 +245,9 @@ private:
     void recall(std::size_t entry);
 
     // Alt-.: the last word of the line before the one shown, or, again,
-    // of the line before that.
+    // the same word of the line before that; a count on the first takes
+    // the word so numbered, and a negative one on a later key turns the
+    // walk round.
     void lastWord(long long count);
 
     // Alt-R: the line as it was when it was brought up, or empty.
