@@ -1221,7 +1221,24 @@ INSTANTIATE_TEST_SUITE_P(
                   {"apple 1\r", "\x12" + std::string(kPaste) + "pl" + kPasted + "\x05"},
                   "apple 1",
                   7,
-                  {"apple 1"}}),
+                  {"apple 1"}},
+        // Whatever key waits for the next, a paste is text in the line and
+        // the waiting key is dropped.
+        PasteCase{"AfterCtrlRightBracket",
+                  {"ab\x01\x1d", kPaste + "hello world"s + kPasted, "\x05 7\r"},
+                  "",
+                  0,
+                  {"hello worldab 7"}},
+        PasteCase{"AfterAltCtrlRightBracket",
+                  {"ab\x1b\x1d", kPaste + "cd"s + kPasted, "b"},
+                  "abcdb",
+                  5,
+                  {}},
+        PasteCase{"AfterCtrlV", {"ab\x16", kPaste + "cd"s + kPasted, "\x01"}, "abcd", 0, {}},
+        PasteCase{"AfterCtrlVInTheSameRead", {"ab\x16" + std::string(kPaste) + "cd" + kPasted},
+                  "abcd", 4, {}},
+        PasteCase{"AfterCtrlX", {"ab\x18", kPaste + "cd"s + kPasted, "\x18"}, "abcd", 4, {}},
+        PasteCase{"AfterACount", {"ab\x1b" "3", kPaste + "cd"s + kPasted, "x"}, "abcdx", 5, {}}),
     nameOf<PasteCase>);
 
 TEST(LineEditorTest, APastedControlIsShownVisibly) {

@@ -9,6 +9,7 @@ namespace {
 // What a terminal in bracketed paste mode sends around a paste: ESC [200~,
 // taken as a sequence, and ESC [201~.
 constexpr std::string_view pasteBegins = "200";
+constexpr std::string_view pasteBeginning = "\x1b[200~";
 constexpr std::string_view pasteEnds = "\x1b[201~";
 
 }  // namespace
@@ -28,6 +29,11 @@ std::size_t KeyReader::cut(std::string_view input, Key& key) {
         return cutPaste(input, key);
     }
     std::size_t taken = 0;
+    if (literalNext && state == State::plain &&
+        input.substr(0, pasteBeginning.size()) == pasteBeginning) {
+        // A paste is text whatever key waits: Ctrl-V's is dropped.
+        literalNext = false;
+    }
     if (state == State::plain && !literalNext) {
         while (taken < input.size() && !isControlByte(byteAt(input, taken))) {
             ++taken;

@@ -70,7 +70,8 @@ public:
     // what comes is text, whatever it is.
     bool inPaste() const { return pasting; }
 
-    // Ctrl-V: the byte after it is a key of its own, whatever it is.
+    // Ctrl-V: the byte after it is a key of its own, whatever it is, unless
+    // a paste begins with it.
     void takeNextLiterally() { literalNext = true; }
     bool takesNextLiterally() const { return literalNext; }
 

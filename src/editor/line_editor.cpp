@@ -262,6 +262,11 @@ LineEditor::Event LineEditor::handleKey(const Key& key) {
         }
         listing->stop();
     }
+    if (key.kind == Key::Kind::paste) {
+        // A paste is text in the line whatever key waits for the next: that
+        // key is dropped (a count, as readline's paste, goes unused).
+        finding = Finding::no;
+    }
     if (finding != Finding::no) {
         find(key);
         return Event::none;
