@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <ostream>
 #include <string>
+
+#include "glyph.h"
 
 namespace {
 
@@ -51,5 +54,19 @@ INSTANTIATE_TEST_SUITE_P(
         CaseCase{"UnderCOnlyAscii", "C", true, "h\xc3\xa9llo", kUpper, "H\xc3\xa9LLO"},
         CaseCase{"BytesUnderC", "C", false, "h\xe9llo", kUpper, "H\xe9LLO"}),
     [](const testing::TestParamInfo<CaseCase>& info) { return info.param.name; });
+
+// Under a locale of C, whose text is read as UTF-8 for its widths, only the
+// ASCII letters change, as the locale's letters are ASCII's.
+TEST(LetterCaseTest, UnderTheLocaleCAsTheProgramSetsItOnlyAscii) {
+    ASSERT_EQ(setenv("LC_ALL", "C", 1), 0);
+    EXPECT_TRUE(useLocaleForGlyphs());
+    EXPECT_EQ(inLetterCase("x\xc3\xa9", kUpper, true), "X\xc3\xa9");
+    EXPECT_EQ(inLetterCase("X\xc3\x89", kLower, true), "x\xc3\x89");
+    ASSERT_EQ(setenv("LC_ALL", "C.UTF-8", 1), 0);
+    EXPECT_TRUE(useLocaleForGlyphs());
+    EXPECT_EQ(inLetterCase("x\xc3\xa9", kUpper, true), "X\xc3\x89");
+    unsetenv("LC_ALL");
+    std::setlocale(LC_CTYPE, "C");
+}
 
 }  // namespace

@@ -232,9 +232,17 @@ void appendShown(std::string& out, std::string_view text, std::size_t pos, Glyph
     out += escaped;
 }
 
+namespace {
+
+bool asciiLettersOnly = false;
+
+}  // namespace
+
 bool useLocaleForGlyphs() {
     const char* name = std::setlocale(LC_CTYPE, "");
+    asciiLettersOnly = false;
     if (name == nullptr || std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0) {
+        asciiLettersOnly = true;
         if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) {
             std::setlocale(LC_CTYPE, "C");
         }
@@ -242,3 +250,5 @@ bool useLocaleForGlyphs() {
     }
     return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
+
+bool casesBeyondAscii() { return !asciiLettersOnly; }

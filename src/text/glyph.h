@@ -108,4 +108,8 @@ void appendShown(std::string& out, std::string_view text, std::size_t pos, Glyph
 // other encoding but UTF-8 is read a byte at a time.
 bool useLocaleForGlyphs();
 
+// Whether letters beyond ASCII have cases: not under a locale of C, POSIX
+// or none, whose letters are ASCII's, though its text is read as UTF-8.
+bool casesBeyondAscii();
+
 #endif

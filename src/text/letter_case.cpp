@@ -32,8 +32,8 @@ std::string inLetterCase(std::string_view text, LetterCase how, bool utf8) {
             const int byte = byteAt(text, pos);
             out += static_cast<char>(upper ? std::toupper(byte) : std::tolower(byte));
             letterOrDigit = std::isalnum(byte) != 0;
-        } else if (size == 0) {
-            out += text[pos];
+        } else if (size == 0 || (codePoint >= 0x80 && !casesBeyondAscii())) {
+            out.append(text, pos, size == 0 ? 1 : size);
         } else {
             appendUtf8(out, caseOf(codePoint, upper));
             letterOrDigit = std::iswalnum(static_cast<std::wint_t>(codePoint)) != 0;
