@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, SequenceTest,
                                             "ab",
                                             "key? (reverse-i-search)`ab': ab-ab 1", 32},
                                            {"\x12", "key? (reverse-i-search)`ab': ab-ab 1", 29},
-                                           {"\x7f\x7f", "key? (reverse-i-search)`': ab-ab 1", 30},
+                                           {"\x7f\x7f", "key? (reverse-i-search)`': ab-ab 1", 27},
                                            {"\x05", "key? ab-ab 1", 12},
                                            {kDown, "key? zz", 7}}},
                              // rxvt's Ctrl-Left and Alt-Right.

@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -313,6 +314,12 @@ bool isStopped(pid_t pid) {
     // pid (name) state ...: the name may hold anything but ends at the last ')'.
     const std::size_t close = line.rfind(')');
     return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'T';
+}
+
+bool waitsInAWrite(pid_t pid) {
+    std::ifstream call("/proc/" + std::to_string(pid) + "/syscall");
+    long number = -1;
+    return static_cast<bool>(call >> number) && number == SYS_write;
 }
 
 std::vector<pid_t> childrenOf(pid_t pid) {

@@ -143,6 +143,10 @@ bool sameModes(const termios& a, const termios& b);
 // Whether process pid is stopped.
 bool isStopped(pid_t pid);
 
+// Whether process pid waits in a write, as a write to a terminal whose
+// output Ctrl-S stopped waits.
+bool waitsInAWrite(pid_t pid);
+
 // The processes whose parent is pid.
 std::vector<pid_t> childrenOf(pid_t pid);
 

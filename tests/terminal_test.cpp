@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "expected_output.h"
@@ -480,6 +481,31 @@ INSTANTIATE_TEST_SUITE_P(
         EndingCase{"Sigfpe", "", SIGFPE, true}, EndingCase{"Sigill", "", SIGILL, true},
         EndingCase{"Sigtrap", "", SIGTRAP, true}, EndingCase{"Sigsys", "", SIGSYS, true}),
     [](const testing::TestParamInfo<EndingCase>& info) { return info.param.name; });
+
+// Output that Ctrl-S stopped starts again at a signal's ending, so that the
+// paste mode is turned off: a paste into the shell after would otherwise
+// come with its markers.
+TEST(TerminalTest, AnEndingAfterCtrlSTurnsBracketedPastesOff) {
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        TerminalSession session;
+        ASSERT_TRUE(typed(session, "ab"));
+        EXPECT_TRUE(rowShows(session, "key? ab", 7));
+        // The c is read after the Ctrl-S has stopped output, and its drawing
+        // waits, until the signal ends the run.
+        session.type(
+            "\x13"
+            "c");
+        const Clock::time_point deadline = Clock::now() + kPatience;
+        while (!waitsInAWrite(session.program()) && Clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(waitsInAWrite(session.program()));
+        ::kill(session.program(), signal);
+        const ExitStatus ending = session.finish(kPatienceToEnd);
+        EXPECT_EQ(ending.signal, signal);
+        EXPECT_TRUE(pastesBracketed(session, false)) << strsignal(signal);
+    }
+}
 
 // Signals just after the first, as when Ctrl-C follows a kill, must not end
 // the run before the first has put the person's modes back.

@@ -33,17 +33,36 @@ volatile std::sig_atomic_t ending = 0;
 volatile std::sig_atomic_t resized = 0;
 volatile std::sig_atomic_t continued = 0;
 
-// A control written to the terminal only where it goes at once: output
-// that Ctrl-S paused must never keep a signal from ending the run.
-void writeAtOnce(std::string_view control) {
-    pollfd fd = {STDOUT_FILENO, POLLOUT, 0};
-    if (poll(&fd, 1, 0) == 1 && (fd.revents & POLLOUT) != 0) {
-        while (::write(STDOUT_FILENO, control.data(), control.size()) < 0 && errno == EINTR) {
+// How long an ending waits for room to write the paste mode's reset: a
+// pseudo-terminal's buffer may still be full when output starts again.
+constexpr long long patienceAtTheEnd = 100;
+
+// A control written to the terminal only where it goes within `patience`
+// milliseconds: output that Ctrl-S paused must never keep a signal from
+// stopping or ending the run.
+void writeWithin(std::string_view control, long long patience) {
+    const long long deadline = nowInMilliseconds() + patience;
+    while (!control.empty()) {
+        pollfd fd = {STDOUT_FILENO, POLLOUT, 0};
+        const long long left = deadline - nowInMilliseconds();
+        const int ready = poll(&fd, 1, static_cast<int>(left > 0 ? left : 0));
+        if (ready < 0 && errno == EINTR) {
+            continue;
         }
+        if (ready != 1 || (fd.revents & POLLOUT) == 0) {
+            return;
+        }
+        const ssize_t written = ::write(STDOUT_FILENO, control.data(), control.size());
+        if (written < 0 && errno != EINTR) {
+            return;
+        }
+        control.remove_prefix(written > 0 ? static_cast<std::size_t>(written) : 0);
     }
 }
 
-// Pastes are bracketed while the editor's modes are on, and only then.
+// Pastes are bracketed while the editor's modes are on, and only then. At
+// an ending, output that Ctrl-S stopped starts again, so that the reset
+// reaches the terminal and no paste into the shell after is bracketed.
 void apply(int which) {
     if (current == which || !inForeground()) {
         return;
@@ -53,13 +72,20 @@ void apply(int which) {
     // Marked first: a signal that comes before the modes are set then puts
     // the person's back all the same.
     current = which;
-    if (!editing) {
-        writeAtOnce(ecma48::stopBracketingPastes);
+    if (!editing && ending != 0) {
+        // Linux starts output that Ctrl-S stopped when IXON goes off, and
+        // tcflow's restart only output that a program stopped.
+        tcflow(STDOUT_FILENO, TCOON);
+        while (tcsetattr(STDIN_FILENO, TCSANOW, &modes[literalModes]) != 0 && errno == EINTR) {
+        }
+        writeWithin(ecma48::stopBracketingPastes, patienceAtTheEnd);
+    } else if (!editing) {
+        writeWithin(ecma48::stopBracketingPastes, 0);
     }
     while (tcsetattr(STDIN_FILENO, TCSANOW, &modes[which]) != 0 && errno == EINTR) {
     }
     if (editing && !wasEditing) {
-        writeAtOnce(ecma48::bracketPastes);
+        writeWithin(ecma48::bracketPastes, 0);
     }
 }
 
