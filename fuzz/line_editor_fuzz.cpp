@@ -388,7 +388,8 @@ void checkCursor(std::string_view drawn, const RowModel& whole, std::size_t usab
 
 // What a drawing writes while a Tab's listing is under way, with the line's
 // drawing before it and anew after it: text the terminal prints, rows ended
-// by a carriage return and a line feed, the erase of a pause's row, and the
+// by a carriage return and a line feed, the erase of a pause's rows (up from
+// its last and erased below), and the
 // moves, inserts and deletes of the row's drawing; never into a row's last
 // column. From the
 // column the cursor stands in; returns the column it leaves the cursor in.
@@ -425,7 +426,8 @@ std::size_t checkListing(std::size_t column, std::string_view bytes, std::size_t
                 column += count;
             } else if (bytes[at] == 'D' && count <= column) {
                 column -= count;
-            } else if (bytes[at] != 'K' && bytes[at] != '@' && bytes[at] != 'P') {
+            } else if (bytes[at] != 'K' && bytes[at] != 'J' && bytes[at] != 'A' &&
+                       bytes[at] != '@' && bytes[at] != 'P') {
                 fail("a CSI a listing may not write", bytes);
             }
             pos = at + 1;

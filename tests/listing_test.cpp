@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstddef>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -147,13 +150,28 @@ TEST(ListingTest, TheLineComesBackBelowWithItsCursor) {
     EXPECT_EQ(lister.shown().back(), "key? alps x");
 }
 
-// Controls shown as the line shows them, a key wider than the row cut short
-// of its last column.
-TEST(ListingTest, KeysAreShownVisiblyAndCutToTheRow) {
+// Controls shown as the line shows them, a key wider than the row shown
+// whole over the rows it takes, each ended short of its last column.
+TEST(ListingTest, KeysAreShownVisiblyAndWrappedShortOfTheLastColumn) {
     Lister lister({"a\x01\xe2\x80\xae", "a" + std::string(40, 'z')}, 10, 20);
     lister.type("a\t\t");
-    EXPECT_EQ(lister.shown(), (std::vector<std::string>{"key? a", "a^A\\u202e",
-                                                        "a" + std::string(18, 'z'), "key? a"}));
+    EXPECT_EQ(lister.shown(),
+              (std::vector<std::string>{"key? a", "a^A\\u202e", "a" + std::string(18, 'z'),
+                                        std::string(19, 'z'), std::string(3, 'z'), "key? a"}));
+}
+
+// Long keys alike but for their ends are each shown whole, and a wide
+// character that would reach the last column goes to the next row.
+TEST(ListingTest, LongKeysAreToldApart) {
+    Lister lister({"abcdefghijklmnopqrstuvwxyz1", "abcdefghijklmnopqrstuvwxyz2",
+                   "abcdefghijklmnopqr\xe6\x97\xa5x"},
+                  8, 20);
+    lister.type("a\t\t\t");
+    const std::vector<std::string> shown = lister.shown();
+    ASSERT_GE(shown.size(), 7u);
+    EXPECT_EQ(std::vector<std::string>(shown.begin() + 1, shown.begin() + 7),
+              (std::vector<std::string>{"abcdefghijklmnopqrs", "tuvwxyz1", "abcdefghijklmnopqrs",
+                                        "tuvwxyz2", "abcdefghijklmnopqr", "\xe6\x97\xa5x"}));
 }
 
 struct AnswerCase {
@@ -221,8 +239,21 @@ TEST(QuestionTest, IsWrittenForTheRowAsItIsDrawn) {
     lister.typeAhead("\tn");
     lister.columns = 20;
     lister.draw();
-    EXPECT_EQ(lister.shown(),
-              (std::vector<std::string>{"key? k1", "Display all 100 pos", "key? k1"}));
+    EXPECT_EQ(lister.shown(), (std::vector<std::string>{"key? k1", "Display all 100 pos",
+                                                        "sibilities? (y or n", ")", "key? k1"}));
+}
+
+// Answered n, the question's Tab is the Tab before the next: it asks again.
+TEST(QuestionTest, ATabAfterNoAsksAgain) {
+    Lister lister(numbered(100, "k"), 40, 80);
+    lister.type("k1\t\tn\t");
+    EXPECT_EQ(lister.shown(), (std::vector<std::string>{
+                                  "key? k1",
+                                  "Display all 100 possibilities? (y or n)",
+                                  "key? k1",
+                                  "Display all 100 possibilities? (y or n)",
+                              }));
+    EXPECT_TRUE(lister.editor.showsListing());
 }
 
 // A listing longer than the window pauses after each screenful: Space
@@ -245,6 +276,74 @@ TEST(PagerTest, PausesAfterEachScreenful) {
                                                         "key110", "key? key1"}));
     EXPECT_FALSE(lister.editor.showsListing());
     EXPECT_EQ(lister.screen.cursorColumn(), 9u);
+}
+
+// The pager counts the rows a key takes: a key that would pass the
+// screenful waits for the next, and one taller than a screenful is cut,
+// with > in the last cell it writes.
+TEST(PagerTest, CountsTheRowsOfWrappedKeys) {
+    Lister lister({"k" + std::string(24, 'a'), "k" + std::string(24, 'b'),
+                   "k" + std::string(99, 'c'), "k" + std::string(24, 'd')},
+                  6, 12);
+    lister.type("k\t\t");
+    EXPECT_EQ(lister.shown(),
+              (std::vector<std::string>{"key? k", "k" + std::string(10, 'a'), std::string(11, 'a'),
+                                        std::string(3, 'a'), "--More--"}));
+    lister.type(" ");
+    EXPECT_EQ(lister.shown(),
+              (std::vector<std::string>{std::string(11, 'a'), "aaa", "k" + std::string(10, 'b'),
+                                        std::string(11, 'b'), std::string(3, 'b'), "--More--"}));
+    lister.type("\r");
+    EXPECT_EQ(lister.shown(),
+              (std::vector<std::string>{"k" + std::string(10, 'c'), std::string(11, 'c'),
+                                        std::string(11, 'c'), std::string(11, 'c'),
+                                        std::string(10, 'c') + ">", "--More--"}));
+    lister.type("\r");
+    EXPECT_EQ(lister.shown(),
+              (std::vector<std::string>{std::string(11, 'c'), std::string(10, 'c') + ">",
+                                        "k" + std::string(10, 'd'), std::string(11, 'd'),
+                                        std::string(3, 'd'), "key? k"}));
+}
+
+// In a window narrower than the pause, it is written whole over the rows
+// it takes, all of them erased where the listing goes on.
+TEST(PagerTest, ANarrowPauseIsWrappedAndErasedWhole) {
+    Lister lister(numbered(12, ""), 6, 4);
+    lister.type("1\t\t");
+    EXPECT_EQ(lister.shown(),
+              (std::vector<std::string>{"100", "101", "102", "--M", "ore", "--"}));
+    lister.type(" ");
+    EXPECT_EQ(lister.shown(),
+              (std::vector<std::string>{"103", "104", "105", "--M", "ore", "--"}));
+    lister.type("q");
+    EXPECT_EQ(lister.shown(), (std::vector<std::string>{"103", "104", "105", "1"}));
+}
+
+// A window narrowed at the pause lays the keys still to come out afresh,
+// and none is lost.
+TEST(PagerTest, ANarrowingAtThePauseLosesNoKey) {
+    Lister lister(numbered(30, "key"), 4, 40);
+    std::set<std::string> seen;
+    const auto look = [&lister, &seen] {
+        for (const std::string& row : lister.shown()) {
+            std::istringstream words(row);
+            for (std::string word; words >> word;) {
+                seen.insert(word);
+            }
+        }
+    };
+    lister.type("key1\t\t");
+    EXPECT_EQ(lister.shown().back(), "--More--");
+    look();
+    lister.columns = 20;
+    lister.screen.resize(4, 20);
+    for (int page = 0; page < 20 && lister.editor.showsListing(); ++page) {
+        lister.type(" ");
+        look();
+    }
+    for (const std::string& key : numbered(30, "key")) {
+        EXPECT_EQ(seen.count(key), 1u) << key;
+    }
 }
 
 TEST(PagerTest, EndsWithTheLastRow) {

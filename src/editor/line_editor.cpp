@@ -258,7 +258,8 @@ LineEditor::Event LineEditor::handleKey(const Key& key) {
             }
             // Its keys are the Tab's still: a Tab after them lists again.
             unchangedTab = keysTaken;
-            return listing->rowsDue() ? Event::listing : Event::none;
+            // What the answer ends is written before the next key is taken.
+            return listing->waiting() ? Event::none : Event::listing;
         }
         listing->stop();
     }
@@ -533,7 +534,7 @@ LineEditor::Event LineEditor::complete() {
     }
     if (more.empty()) {
         if (unchangedTab != 0 && unchangedTab == keysTaken - 1) {
-            listing.emplace(std::move(matches.keys), utf8);
+            listing.emplace(std::move(matches.keys), matches.shared, utf8);
             leavingRow = true;
             unchangedTab = keysTaken;
             return Event::listing;

@@ -10,15 +10,18 @@ namespace {
 
 constexpr std::string_view more = "--More--";
 
-// A pause's row is erased where the listing goes on, and written over.
-constexpr std::string_view rowErased = "\r\x1b[K";
+// A row the listing itself ends, short of the row's last column, where a
+// terminal would wrap.
+void endRow(std::string& out) {
+    out += ecma48::carriageReturn;
+    out += ecma48::lineFeed;
+}
 
 }  // namespace
 
-Listing::Listing(std::vector<std::string_view> _keys, bool _utf8)
-    : keys(std::move(_keys)), utf8(_utf8) {
-    std::sort(keys.begin(), keys.end());
-    pending = "\r\n";
+Listing::Listing(std::vector<std::string_view> _keys, std::size_t _shared, bool _utf8)
+    : keys(std::move(_keys)), shared(_shared), utf8(_utf8) {
+    endRow(pending);
     if (keys.size() >= askFrom) {
         state = State::asking;
         questionAt = pending.size();
@@ -28,16 +31,35 @@ Listing::Listing(std::vector<std::string_view> _keys, bool _utf8)
     }
 }
 
-// Never into the row's last column, where a terminal would wrap.
 std::size_t Listing::cellsOf(std::size_t columns) { return std::max<std::size_t>(columns, 2) - 1; }
 
-// Cut to the row, as the keys are.
-std::string Listing::question(State of) const {
-    std::string text = of == State::asking ? "Display all " + std::to_string(keys.size()) +
-                                                 " possibilities? (y or n)"
-                                           : std::string(more);
-    text.resize(std::min(text.size(), cellsOf(columns)));
-    return text;
+// Wrapped as a key is: it is ASCII, a byte a cell.
+std::string Listing::question(State of) {
+    const std::string text = of == State::asking ? "Display all " + std::to_string(keys.size()) +
+                                                       " possibilities? (y or n)"
+                                                 : std::string(more);
+    const std::size_t cells = cellsOf(columns);
+    std::string out;
+    questionHeight = 0;
+    for (std::size_t at = 0; at < text.size(); at += cells) {
+        if (at > 0) {
+            endRow(out);
+        }
+        out.append(text, at, cells);
+        ++questionHeight;
+    }
+    return out;
+}
+
+// The listing goes on from the pause's first row.
+void Listing::erasePause() {
+    pending += ecma48::carriageReturn;
+    if (questionHeight > 1) {
+        pending += ecma48::cursorUp(questionHeight - 1);
+        pending += ecma48::eraseBelow;
+    } else {
+        pending += ecma48::eraseToRowEnd;
+    }
 }
 
 std::string Listing::write(Window window) {
@@ -45,7 +67,7 @@ std::string Listing::write(Window window) {
     std::string out = std::move(pending);
     pending.clear();
     if (questionAt != std::string::npos) {
-        // Cut to the row as it now is.
+        // Wrapped for the row as it now is.
         out.insert(questionAt, question(questionFor));
         questionAt = std::string::npos;
     }
@@ -67,31 +89,41 @@ std::string Listing::write(Window window) {
     if (!laidOut) {
         layOut();
     }
-    // A screenful is the window's rows but the one the pause is written on.
-    const std::size_t page = window.rows > 1 ? window.rows - 1 : window.rows;
-    std::size_t left = allowance != 0 ? allowance : page;
+    // A screenful is the window's rows but those the pause is written on.
+    const std::size_t pauseHeight = (more.size() + cellsLimit - 1) / cellsLimit;
+    const std::size_t page = window.rows == 0           ? 0
+                             : window.rows > pauseHeight ? window.rows - pauseHeight
+                                                         : 1;
+    std::size_t left = oneMore && page != 0 && nextRow < rowCount ? heightOfRow(page) : page;
     while (nextRow < rowCount) {
-        if (page != 0 && left == 0) {
+        const std::size_t height = heightOfRow(page);
+        if (page != 0 && height > left) {
             state = State::paused;
             out += question(state);
             return out;
         }
-        writeRow(out);
+        writeRow(out, page);
         ++nextRow;
-        left -= left != 0 ? 1 : 0;
+        left -= page != 0 ? height : 0;
     }
     state = State::done;
     return out;
 }
 
 void Listing::layOut() {
+    if (!laidOut && laidOutFor == 0) {
+        // Sorted only now that they are shown, past the bytes all share.
+        std::sort(keys.begin(), keys.end(), [this](std::string_view a, std::string_view b) {
+            return a.substr(std::min(shared, a.size())) < b.substr(std::min(shared, b.size()));
+        });
+    }
     laidOut = true;
     laidOutFor = columns;
     nextRow = 0;
     cellsLimit = cellsOf(columns);
     std::size_t widest = 0;
     for (const std::string_view key : keys) {
-        widest = std::max(widest, show(key, nullptr));
+        widest = std::max(widest, cellsOf(key, columns));
     }
     // As readline counts: each column as wide as the widest key and two
     // more, and one column fewer where they would fill the row exactly.
@@ -104,33 +136,78 @@ void Listing::layOut() {
     rowCount = (keys.size() + perRow - 1) / perRow;
 }
 
-std::size_t Listing::show(std::string_view key, std::string* out) const {
+// Past `most`, or past as many glyphs as `most` columns may show, the key
+// counts as wider than `most`.
+std::size_t Listing::cellsOf(std::string_view key, std::size_t most) const {
     std::size_t cells = 0;
     std::size_t pos = 0;
-    for (std::size_t glyphs = 0; pos < key.size() && glyphs < glyphsWithin(cellsLimit); ++glyphs) {
+    for (std::size_t glyphs = 0; pos < key.size() && cells <= most; ++glyphs) {
+        if (glyphs == glyphsWithin(most)) {
+            return most + 1;
+        }
         const Glyph glyph = glyphAt(key, pos, utf8);
-        if (cells + glyph.cells > cellsLimit) {
-            break;
-        }
-        if (out != nullptr) {
-            appendShown(*out, key, pos, glyph);
-        }
         cells += glyph.cells;
         pos += glyph.size;
     }
     return cells;
 }
 
+std::size_t Listing::show(std::string_view key, std::size_t most, std::string* out) const {
+    std::size_t rows = 1;
+    // On the last row it may take, a key that does not end there keeps its
+    // last cell for the >.
+    bool cut = most == 1 && cellsOf(key, cellsLimit) > cellsLimit;
+    std::size_t limit = cut ? cellsLimit - 1 : cellsLimit;
+    std::size_t cells = 0;
+    std::size_t glyphs = 0;
+    for (std::size_t pos = 0; pos < key.size();) {
+        const Glyph glyph = glyphAt(key, pos, utf8);
+        if (glyph.cells > cellsLimit) {
+            // Wider than any row: left out, as the line leaves it out.
+            pos += glyph.size;
+            continue;
+        }
+        if (cells + glyph.cells > limit || glyphs == glyphsWithin(cellsLimit)) {
+            if (cut) {
+                break;
+            }
+            if (out != nullptr) {
+                endRow(*out);
+            }
+            ++rows;
+            cells = 0;
+            glyphs = 0;
+            cut = rows == most && cellsOf(key.substr(pos), cellsLimit) > cellsLimit;
+            limit = cut ? cellsLimit - 1 : cellsLimit;
+            continue;
+        }
+        if (out != nullptr) {
+            appendShown(*out, key, pos, glyph);
+        }
+        cells += glyph.cells;
+        ++glyphs;
+        pos += glyph.size;
+    }
+    if (cut && out != nullptr) {
+        *out += '>';
+    }
+    return rows;
+}
+
+// Keys side by side each fit the row; a key alone on its row may take more.
+std::size_t Listing::heightOfRow(std::size_t most) const {
+    return perRow == 1 ? show(keys[nextRow], most, nullptr) : 1;
+}
+
 // The keys of a row, running down the columns, with nothing after the last.
-void Listing::writeRow(std::string& out) const {
+void Listing::writeRow(std::string& out, std::size_t most) const {
     for (std::size_t index = nextRow; index < keys.size(); index += rowCount) {
-        const std::size_t cells = show(keys[index], &out);
+        show(keys[index], most, &out);
         if (index + rowCount < keys.size()) {
-            out.append(columnWidth - cells, ' ');
+            out.append(columnWidth - cellsOf(keys[index], columnWidth), ' ');
         }
     }
-    out += ecma48::carriageReturn;
-    out += '\n';
+    endRow(out);
 }
 
 bool Listing::answer(const Key& key) {
@@ -145,33 +222,35 @@ bool Listing::answer(const Key& key) {
         if (!yes && !no) {
             return false;
         }
-        pending += "\r\n";
+        endRow(pending);
         state = yes ? State::rowsDue : State::done;
         return true;
     }
-    const bool oneMore = press && (byte == '\r' || byte == '\n');
+    const bool enter = press && (byte == '\r' || byte == '\n');
     const bool quit = no || (text && (byte == 'q' || byte == 'Q'));
-    if (!yes && !oneMore && !quit) {
+    if (!yes && !enter && !quit) {
         return false;
     }
-    pending += rowErased;
+    erasePause();
     state = quit ? State::done : State::rowsDue;
-    allowance = oneMore ? 1 : 0;
+    oneMore = enter;
     return true;
 }
 
 void Listing::stop() {
     if (state == State::asking) {
-        pending += "\r\n";
+        endRow(pending);
     } else if (state == State::paused) {
-        pending += rowErased;
+        erasePause();
     }
     state = State::done;
 }
 
 void Listing::askAgain() {
     if (waiting()) {
-        pending += rowErased;
+        // Only the row the cursor is on now is known to be the listing's.
+        pending += ecma48::carriageReturn;
+        pending += ecma48::eraseToRowEnd;
         questionAt = pending.size();
         questionFor = state;
     }

@@ -10,16 +10,22 @@
 
 // The keys a Tab lists below the line, as readline lists completions:
 // sorted byte by byte, running down the columns, as many columns as the
-// row holds, each key shown as the line shows it and cut to the row. With
-// many keys, whether to list them is asked first; a listing longer than the
-// window pauses after each screenful. It writes below the row the line was
-// drawn on, and the line is drawn again below it once it is done.
+// row holds, each key shown as the line shows it. A key wider than the row
+// is shown whole over as many rows as it takes, each ended by the listing
+// itself short of the row's last column, as the question and the pause are.
+// With many keys, whether to list them is asked first; a listing longer
+// than the window pauses after each screenful of rows, and only a key
+// taller than a screenful is cut, with > in the last cell it writes. It
+// writes below the row the line was drawn on, and the line is drawn again
+// below it once it is done.
 class Listing {
 public:
     // From so many keys on, whether to list them is asked first.
     static constexpr std::size_t askFrom = 100;
 
-    Listing(std::vector<std::string_view> keys, bool utf8);
+    // keys: each starts with the same `shared` bytes. They are sorted only
+    // when they are to be shown.
+    Listing(std::vector<std::string_view> keys, std::size_t shared, bool utf8);
 
     // A window's columns, and its rows (0: not known, and the listing does
     // not pause).
@@ -60,6 +66,7 @@ private:
     enum class State { asking, rowsDue, paused, done };
 
     std::vector<std::string_view> keys;
+    std::size_t shared;
     bool utf8;
     // The window's width at the last write.
     std::size_t columns = 0;
@@ -69,6 +76,8 @@ private:
     std::string pending;
     std::size_t questionAt = std::string::npos;
     State questionFor = State::asking;
+    // The rows the question or the pause was last written on.
+    std::size_t questionHeight = 1;
     // The layout, once the rows are first written, and the width it is for:
     // each key's columns, the columns a key and the room after it take, the
     // keys a row holds, how many rows there are, and which comes next.
@@ -79,23 +88,34 @@ private:
     std::size_t rowCount = 0;
     std::size_t nextRow = 0;
     bool laidOut = false;
-    // How many rows go before the next pause: one after Enter, a
-    // screenful (0) after Space.
-    std::size_t allowance = 0;
+    // Whether the next screenful is one row of the listing, after Enter,
+    // or a screenful of rows, after Space.
+    bool oneMore = false;
 
     // The columns a row may show.
     static std::size_t cellsOf(std::size_t columns);
 
-    // What the listing waits on in a state, written on its own row.
-    std::string question(State of) const;
+    // What the listing waits on in a state, written from its own row on,
+    // wrapped as a key is; its rows are remembered for its erasing.
+    std::string question(State of);
+
+    // Where the pause was: its rows erased, for what comes next.
+    void erasePause();
 
     void layOut();
 
-    // The key as the line shows it, in at most cellsLimit columns; returns
-    // its columns. out may be null to count them only.
-    std::size_t show(std::string_view key, std::string* out) const;
+    // The key's columns as the line shows it, counted as far as `most`.
+    std::size_t cellsOf(std::string_view key, std::size_t most) const;
 
-    void writeRow(std::string& out) const;
+    // The key as the line shows it over rows of at most cellsLimit columns,
+    // at most `most` of them, each row but the last ended; cut with > in
+    // the last cell where it needs more. Returns the rows it takes; out may
+    // be null to count them only.
+    std::size_t show(std::string_view key, std::size_t most, std::string* out) const;
+
+    // The rows the listing's next row takes, and that row written.
+    std::size_t heightOfRow(std::size_t most) const;
+    void writeRow(std::string& out, std::size_t most) const;
 };
 
 #endif

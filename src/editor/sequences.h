@@ -11,6 +11,7 @@
 namespace ecma48 {
 
 inline constexpr std::string_view carriageReturn = "\r";
+inline constexpr std::string_view lineFeed = "\n";
 inline constexpr std::string_view backspace = "\b";
 inline constexpr std::string_view bell = "\a";
 // EL: from the cursor to the end of its row.
@@ -37,6 +38,8 @@ inline std::string cursorBack(std::size_t count) { return "\x1b[" + std::to_stri
 // row moved right, or `count` cells taken out there, the rest moved left.
 inline std::string insertCells(std::size_t count) { return "\x1b[" + std::to_string(count) + '@'; }
 inline std::string deleteCells(std::size_t count) { return "\x1b[" + std::to_string(count) + 'P'; }
+// CUU: the cursor `count` rows up, count from 1.
+inline std::string cursorUp(std::size_t count) { return "\x1b[" + std::to_string(count) + 'A'; }
 // CUP: the cursor to the start of `row`, from 1.
 inline std::string cursorToRow(std::size_t row) { return "\x1b[" + std::to_string(row) + 'H'; }
 
