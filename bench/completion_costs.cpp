@@ -1,8 +1,9 @@
 // The CPU time a Tab costs the line editor over a table of 10^3, 10^4 and
 // 10^5 keys that share a long prefix, the table built directly and walked
 // as the console walks it: a Tab that completes a unique key, one that
-// grows a word all the keys share, one that matches nothing; then a
-// listing's time a key listed, and a Tab that completes a key of 1 MiB.
+// grows a word all the keys share, one that matches nothing, the Tab that
+// asks whether to list them all; then a listing's time a key listed, and a
+// Tab that completes a key of 1 MiB.
 //
 //   completion_costs
 
@@ -10,6 +11,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -93,11 +95,13 @@ double timed(const Table& table, const std::string& typed, const std::string& ke
 }  // namespace
 
 int main() {
-    // Keys share this much before they differ, as paths and dotted names do.
-    const std::string prefix = std::string(64, 'p') + "/shared/by/every/key/";
+    // Keys share this much before they differ, as paths and dotted names do,
+    // a combining mark among it.
+    const std::string prefix = std::string(64, 'p') + "/shared/by/every/key/\xcc\x81";
     std::printf("CPU a Tab, in milliseconds, over keys that share %zu bytes:\n\n", prefix.size());
-    std::printf("| keys | unique key | the shared prefix | no match | listing a key |\n");
-    std::printf("|---|---|---|---|---|\n");
+    std::printf(
+        "| keys | unique key | the shared prefix | no match | the question | listing a key |\n");
+    std::printf("|---|---|---|---|---|---|\n");
     double largest = 0;
     double ratio = 0;
     double previous = 0;
@@ -112,14 +116,16 @@ int main() {
         const double unique = timed(table, prefix + std::to_string(count - 1), "\t");
         const double shared = timed(table, prefix.substr(0, 1), "\t");
         const double none = timed(table, "q", "\t");
-        // Two Tabs reach the question, and y lists every key.
+        // The second of two Tabs asks whether to list them, and y lists
+        // every key.
         Line asked(table, prefix);
-        asked.press("\t\t");
+        asked.press("\t");
+        const double question = timed(asked, "\t");
         const double listed = timed(asked, "y");
-        std::printf("| %zu | %.2f | %.2f | %.2f | %.3f |\n", count, unique / 1e3, shared / 1e3,
-                    none / 1e3, listed / static_cast<double>(count));
+        std::printf("| %zu | %.2f | %.2f | %.2f | %.2f | %.3f |\n", count, unique / 1e3,
+                    shared / 1e3, none / 1e3, question / 1e3, listed / static_cast<double>(count));
         std::fflush(stdout);
-        const double slowest = std::max(unique, std::max(shared, none));
+        const double slowest = std::max({unique, shared, none, question});
         if (previous > 0) {
             ratio = slowest / previous;
         }

@@ -24,8 +24,9 @@ namespace {
 // A line editor on a pseudo-terminal of its own.
 class Program {
 public:
-    Program(const std::vector<std::string>& command, const std::string& inputrc)
-        : terminal(command, {{"INPUTRC", inputrc}, {"PS1", "key? "}, {"LC_ALL", "C.UTF-8"}}) {
+    Program(const std::vector<std::string>& command, const std::string& inputrc,
+            const std::string& prompt)
+        : terminal(command, {{"INPUTRC", inputrc}, {"PS1", prompt}, {"LC_ALL", "C.UTF-8"}}) {
         terminal.settle(1000, 40);
     }
 
@@ -67,8 +68,10 @@ struct Row {
     std::vector<std::string> before;  // typed first, not counted
     std::vector<std::string> keys;    // counted
     bool scrolling;                   // readline with horizontal-scroll-mode on
-    // What readline is given first where it differs from symtab's.
+    // What readline is given first where it differs from symtab's, and its
+    // prompt, where its line holds more than symtab's.
     std::vector<std::string> readlineBefore = {};
+    std::string readlinePrompt = "key? ";
 };
 
 }  // namespace
@@ -90,6 +93,21 @@ int main(int argc, char** argv) {
         std::perror("terminal_bytes: a folder with one file");
         return 1;
     }
+    // Three Tabs list two keys; readline, two files' names, in a folder
+    // that holds them alone, behind a prompt as much shorter as its line
+    // is longer ("ls ").
+    const std::string listed[] = {"alpha", "alps"};
+    char listedFolder[] = "/tmp/terminal_bytes.XXXXXX";
+    if (mkdtemp(listedFolder) == nullptr ||
+        !std::ofstream(std::string(listedFolder) + "/" + listed[0]) ||
+        !std::ofstream(std::string(listedFolder) + "/" + listed[1])) {
+        std::perror("terminal_bytes: a folder with two files");
+        return 1;
+    }
+    const std::string line = "one two three four";
+    const std::string altB =
+        "\x1b"
+        "b";
     const Row rows[] = {
         {"typing 70 letters at the end", {}, letters(70), false},
         {"Left, ten times", letters(20), times(10, "\x1b[D"), false},
@@ -134,6 +152,58 @@ int main(int argc, char** argv) {
          {"abcdef", "\x01"},
          {std::string(1, '\0'), "\x05", "\x18\x18"},
          false},
+        {"Alt-T in the middle", {line, altB, altB}, {"\x1bt"}, false},
+        {"Tab three times, listing two keys",
+         {"alpha 1\r", "alps 2\r", "a"},
+         times(3, "\t"),
+         false,
+         {"cd " + std::string(listedFolder) + "\r", "ls a"},
+         "? "},
+        {"Ctrl-A and Ctrl-E", {line}, {"\x01", "\x05"}, false},
+        {"Alt-B and Alt-F, twice each",
+         {line},
+         {altB, altB,
+          "\x1b"
+          "f",
+          "\x1b"
+          "f"},
+         false},
+        {"Delete five times in the middle", {line, altB, altB}, times(5, "\x1b[3~"), false},
+        {"Ctrl-D in the middle", {line, altB, altB}, {"\x04"}, false},
+        {"Ctrl-K in the middle", {line, altB, altB}, {"\x0b"}, false},
+        {"Ctrl-U in the middle", {line, altB, altB}, {"\x15"}, false},
+        {"Ctrl-W at the end", {line}, {"\x17"}, false},
+        {"Alt-D in the middle",
+         {line, altB, altB},
+         {"\x1b"
+          "d"},
+         false},
+        {"Alt-Backspace at the end", {line}, {"\x1b\x7f"}, false},
+        {"Ctrl-T in the middle", {line, altB}, {"\x14"}, false},
+        {"Alt-L and Alt-C in the middle",
+         {"ONE TWO THREE", altB, altB},
+         {"\x1bl",
+          "\x1b"
+          "c"},
+         false},
+        {"a letter, then Ctrl-_", {line, altB}, {"x", "\x1f"}, false},
+        {"Up, then Down back to the line",
+         history + std::vector<std::string>{"dd"},
+         {"\x1b[A", "\x1b[B"},
+         false},
+        {"Alt-<, then Alt->", history + std::vector<std::string>{"dd"}, {"\x1b<", "\x1b>"}, false},
+        {"Up, an edit, then Alt-R", history, {"\x1b[A", "x", "\x1br"}, false},
+        {"Ctrl-R, a query, then Ctrl-G",
+         history + std::vector<std::string>{"dd"},
+         {"\x12", "b", "\x07"},
+         false},
+        {"Alt-3, then a letter",
+         {line},
+         {"\x1b"
+          "3",
+          "x"},
+         false},
+        {"Ctrl-V, then Ctrl-A", {line}, {"\x16", "\x01"}, false},
     };
     std::printf("| keys, 80 columns | symtab, bytes a key | bash's readline, bytes a key |\n");
     std::printf("|---|---|---|\n");
@@ -142,7 +212,7 @@ int main(int argc, char** argv) {
         double perKey[2] = {};
         int which = 0;
         for (const std::vector<std::string>* command : {&symtab, &bash}) {
-            Program program(*command, inputrc);
+            Program program(*command, inputrc, command == &bash ? row.readlinePrompt : "key? ");
             program.type(command == &bash && !row.readlineBefore.empty() ? row.readlineBefore
                                                                          : row.before);
             perKey[which++] =
@@ -152,5 +222,9 @@ int main(int argc, char** argv) {
     }
     unlink((std::string(folder) + "/" + name).c_str());
     rmdir(folder);
+    for (const std::string& file : listed) {
+        unlink((std::string(listedFolder) + "/" + file).c_str());
+    }
+    rmdir(listedFolder);
     return 0;
 }

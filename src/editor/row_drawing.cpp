@@ -144,8 +144,10 @@ void RowDrawing::reset() {
     image = RowImage();
 }
 
+// A blank row with the cursor at its start, which the next drawing only
+// writes its text on (unless the width changed meanwhile).
 void RowDrawing::erased() {
-    rowKnown = false;
+    rowKnown = true;
     image.clear();
     image.wroteTo(0);
 }
@@ -354,6 +356,28 @@ std::size_t RowDrawing::update(std::string& out, const RowImage& next) const {
         }
     }
     moveCursor(rewritten, next, {column, next.cursor});
+    if (next.cells() == image.cells() && same < next.pieces()) {
+        // Where the row keeps its width, the pieces at its end that stay
+        // are not written again: only those between, as when two words
+        // change places.
+        const std::size_t most = common - same;
+        std::size_t tail = 0;
+        while (tail < most &&
+               image.piece(image.pieces() - 1 - tail) == next.piece(next.pieces() - 1 - tail)) {
+            ++tail;
+        }
+        if (tail > 0) {
+            std::string between;
+            moveCursor(between, next, {image.cursor, next.columnOf(same)});
+            for (std::size_t index = same; index < next.pieces() - tail; ++index) {
+                between += next.piece(index);
+            }
+            moveCursor(between, next, {next.columnOf(next.pieces() - tail), next.cursor});
+            if (between.size() < rewritten.size()) {
+                rewritten = std::move(between);
+            }
+        }
+    }
     std::string shifted;
     const std::size_t reached = shiftsCells ? shift(shifted, next, same) : 0;
     if (reached != 0 && shifted.size() < rewritten.size()) {

@@ -55,8 +55,9 @@ public:
     // another): the next drawing draws it whole.
     void forget() { rowKnown = false; }
 
-    // The row was erased from its first column (the screen was cleared):
-    // the next drawing draws it whole on a blank row.
+    // The row was erased from its first column (the screen was cleared, or
+    // a listing ended above it), and the cursor stands there: the next
+    // drawing writes just its text.
     void erased();
 
     // The cursor was put back at the row's start, the row as it was.
