@@ -20,6 +20,7 @@
 
 #include "glyph.h"
 #include "line_editor.h"
+#include "reverse_search.h"
 
 namespace {
 
@@ -352,16 +353,24 @@ void checkCursor(std::string_view drawn, const RowModel& whole, std::size_t usab
     const std::string row = whole.text();
     const std::size_t column = whole.cursor();
     std::vector<std::pair<std::string, std::size_t>> readings = {{row, column}};
-    // The blanks before `>` may be the line's own or what a wide character
-    // left: each count of them is a reading.
+    // The blanks before `>` may be the line's own or what a character too
+    // wide for the room left: each count of them is a reading, up to the
+    // columns of the widest form a character is shown in (an unprintable
+    // astral one's), so that the readings are bounded by the row.
+    const std::size_t widest = glyphAt("\xf0\x9f\xbf\xbe", 0, true).cells;
     if (!row.empty() && row.back() == '>') {
         std::string cut = row.substr(0, row.size() - 1);
         readings.emplace_back(cut, column);
-        while (!cut.empty() && cut.back() == ' ') {
+        for (std::size_t blanks = 1; blanks < widest && !cut.empty() && cut.back() == ' ';
+             ++blanks) {
             cut.pop_back();
             readings.emplace_back(cut, column);
         }
     }
+    // Only a search's kept lead stands before a `<` that is the mark: its
+    // opening and the end of a query, so many columns at most.
+    const std::size_t keptLeadMost = std::string_view("(failed)`': ").size() +
+                                     ReverseSearch::queryLimit * widest;
     for (std::size_t reading = 0, count = readings.size(); reading < count; ++reading) {
         const auto [text, at] = readings[reading];
         // The kept lead may be cut anywhere: any `<` before the cursor may
@@ -369,7 +378,7 @@ void checkCursor(std::string_view drawn, const RowModel& whole, std::size_t usab
         std::size_t cells = 0;
         for (std::size_t pos = 0; pos < text.size() && cells < at;) {
             const Written character = writtenAt(text, pos, drawn);
-            if (text[pos] == '<') {
+            if (text[pos] == '<' && (pos == 0 || (text[0] == '(' && cells <= keptLeadMost))) {
                 readings.emplace_back(text.substr(0, pos) + text.substr(pos + 1), at - 1);
             }
             pos += character.size;
