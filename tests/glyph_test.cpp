@@ -87,6 +87,7 @@ TEST(GlyphTest, EachGlyphIsShownVisiblyInItsCells) {
         {"\xff", "\\xff", 4},
         {"\xc0\x80", "\\xc0", 4},          // overlong
         {"\xed\xa0\x80", "\\xed", 4},      // surrogate
+        {"\xed\xbf\xbf", "\\xed", 4},      // the last surrogate
         {"\xf4\x90\x80\x80", "\\xf4", 4},  // beyond U+10FFFF
         {"\xc3\xa9", "\xc3\xa9", 1},
         {"\xe6\x97\xa5", "\xe6\x97\xa5", 2},

@@ -543,6 +543,18 @@ INSTANTIATE_TEST_SUITE_P(
                  11,
                  0},
         RungCase{"AltCLowersTheRest", {"hELLO", kCtrlA, alt('c')}, "Hello", 5, 0},
+        RungCase{"AltUOnAOneLetterWord", {"x y", kCtrlA, "\x1bu"}, "X y", 1, 0},
+        RungCase{"AltCtrlRightBracketFromItsOwnCharacterFindsTheOneBefore",
+                 {"xaxb", kLeft, kLeft, "\x1b\x1d", "x"},
+                 "xaxb",
+                 0,
+                 0},
+        // The mark is the line's own: a new line's starts at its start.
+        RungCase{"TheMarkOfTheLineBeforeIsNotKept",
+                 {"abcdef", std::string(1, '\0'), "\r", "ab", "\x18\x18"},
+                 "ab",
+                 0,
+                 0},
         RungCase{"AltUInUtf8", {"h\xc3\xa9llo", kCtrlA, "\x1bu"}, "H\xc3\x89LLO", 6, 0},
         RungCase{"AltUKeepsBytesThatAreNotCharacters",
                  {"a\xff"
@@ -1112,6 +1124,12 @@ INSTANTIATE_TEST_SUITE_P(
         WrittenCase{"AControlByte", 80, {"a", "\x16", "\x01", kLeft}, "\b\b"},
         // U+FFFF is shown in six columns: End from the start goes to the
         // end of what is shown.
+        // U+1FFFE is shown in ten: after End, a letter goes after the one
+        // typed after it.
+        WrittenCase{"EndAfterAnAstralUnprintable",
+                    80,
+                    {"\xf0\x9f\xbf\xbe", "a", kHome, "\x05", "b"},
+                    "b"},
         WrittenCase{"EndAfterALastNoncharacter",
                     80,
                     {"\xef\xbf\xbf", std::string(20, 'x'), kHome, "\x05"},

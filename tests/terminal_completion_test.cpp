@@ -73,4 +73,18 @@ TEST(TerminalCompletionTest, AUniqueKeyThenItsValue) {
     EXPECT_TRUE(rowShows(session, "key? al^I", 9));
 }
 
+// At "value ? " a value stands, and Tab completes no key there: it rings
+// the bell and leaves the word.
+TEST(TerminalCompletionTest, NoKeyCompletesAtTheValuesPrompt) {
+    TerminalSession session;
+    ASSERT_TRUE(typed(session, "alpha 1\r"));
+    ASSERT_TRUE(shows(session, "alpha:1,"));
+    session.type("beta\r");
+    ASSERT_TRUE(rowShows(session, "value ? ", 8));
+    session.type("al\t");
+    EXPECT_TRUE(rowShows(session, "value ? al", 10));
+    session.type("\t-\r");
+    EXPECT_TRUE(shows(session, "Inserting key:val beta:0"));
+}
+
 }  // namespace
