@@ -369,8 +369,8 @@ void checkCursor(std::string_view drawn, const RowModel& whole, std::size_t usab
     }
     // Only a search's kept lead stands before a `<` that is the mark: its
     // opening and the end of a query, so many columns at most.
-    const std::size_t keptLeadMost = std::string_view("(failed)`': ").size() +
-                                     ReverseSearch::queryLimit * widest;
+    const std::size_t keptLeadMost =
+        std::string_view("(failed)`': ").size() + ReverseSearch::queryLimit * widest;
     for (std::size_t reading = 0, count = readings.size(); reading < count; ++reading) {
         const auto [text, at] = readings[reading];
         // The kept lead may be cut anywhere: any `<` before the cursor may

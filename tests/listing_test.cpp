@@ -310,11 +310,9 @@ TEST(PagerTest, CountsTheRowsOfWrappedKeys) {
 TEST(PagerTest, ANarrowPauseIsWrappedAndErasedWhole) {
     Lister lister(numbered(12, ""), 6, 4);
     lister.type("1\t\t");
-    EXPECT_EQ(lister.shown(),
-              (std::vector<std::string>{"100", "101", "102", "--M", "ore", "--"}));
+    EXPECT_EQ(lister.shown(), (std::vector<std::string>{"100", "101", "102", "--M", "ore", "--"}));
     lister.type(" ");
-    EXPECT_EQ(lister.shown(),
-              (std::vector<std::string>{"103", "104", "105", "--M", "ore", "--"}));
+    EXPECT_EQ(lister.shown(), (std::vector<std::string>{"103", "104", "105", "--M", "ore", "--"}));
     lister.type("q");
     EXPECT_EQ(lister.shown(), (std::vector<std::string>{"103", "104", "105", "1"}));
 }

@@ -91,7 +91,7 @@ std::string Listing::write(Window window) {
     }
     // A screenful is the window's rows but those the pause is written on.
     const std::size_t pauseHeight = (more.size() + cellsLimit - 1) / cellsLimit;
-    const std::size_t page = window.rows == 0           ? 0
+    const std::size_t page = window.rows == 0            ? 0
                              : window.rows > pauseHeight ? window.rows - pauseHeight
                                                          : 1;
     std::size_t left = oneMore && page != 0 && nextRow < rowCount ? heightOfRow(page) : page;
