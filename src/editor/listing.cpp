@@ -111,7 +111,7 @@ std::string Listing::write(Window window) {
 }
 
 void Listing::layOut() {
-    if (!laidOut && laidOutFor == 0) {
+    if (laidOutFor == 0) {
         // Sorted only now that they are shown, past the bytes all share.
         std::sort(keys.begin(), keys.end(), [this](std::string_view a, std::string_view b) {
             return a.substr(std::min(shared, a.size())) < b.substr(std::min(shared, b.size()));
