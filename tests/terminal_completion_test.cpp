@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -71,6 +72,47 @@ TEST(TerminalCompletionTest, AUniqueKeyThenItsValue) {
     EXPECT_TRUE(shows(session, "Overwrote key alpha with value new value = 2"));
     session.type("\x1b[200~al\t\x1b[201~");
     EXPECT_TRUE(rowShows(session, "key? al^I", 9));
+}
+
+// The screen's rows from the cursor's up, the cursor's last.
+std::vector<std::string> rowsUpTo(const Screen& screen, std::size_t count) {
+    std::vector<std::string> rows;
+    const std::size_t bottom = screen.cursorRow();
+    for (std::size_t row = bottom + 1 - std::min(count, bottom + 1); row <= bottom; ++row) {
+        rows.push_back(screen.rowAsSeen(row));
+    }
+    return rows;
+}
+
+// At 20 columns, keys alike for 26 letters are each listed whole over the
+// rows they take, and the question whole over its rows, each row ended
+// short of the last column.
+TEST(TerminalCompletionTest, AtTwentyColumnsLongKeysAndTheQuestionAreWrapped) {
+    TerminalSession session;
+    ASSERT_TRUE(typed(session, "abcdefghijklmnopqrstuvwxyz1 1 abcdefghijklmnopqrstuvwxyz2 2\r"));
+    ASSERT_TRUE(shows(session, "abcdefghijklmnopqrstuvwxyz2:2, abcdefghijklmnopqrstuvwxyz1:1,"));
+    ASSERT_TRUE(rowShows(session, "key? ", 5));
+    session.resize(20);
+    session.type("a\t\t\t");
+    const std::vector<std::string> listed = {"abcdefghijklmnopqrs", "tuvwxyz1",
+                                             "abcdefghijklmnopqrs", "tuvwxyz2", "<stuvwxyz"};
+    EXPECT_TRUE(session.waitForScreen(
+        [&](const Screen& screen) { return rowsUpTo(screen, 5) == listed; }, kPatience))
+        << session.screen().dump();
+    std::string pairs;
+    for (int i = 0; i < 125; ++i) {
+        pairs += "key" + std::to_string(1000 + i) + " " + std::to_string(i) + " ";
+    }
+    session.type("\x15" + pairs + "\r");
+    ASSERT_TRUE(shows(session, "key1124:124,"));
+    session.type("k\t\t\t");
+    const std::vector<std::string> asked = {"key? key1", "Display all 125 pos",
+                                            "sibilities? (y or n", ")"};
+    EXPECT_TRUE(session.waitForScreen(
+        [&](const Screen& screen) { return rowsUpTo(screen, 4) == asked; }, kPatience))
+        << session.screen().dump();
+    session.type("n");
+    EXPECT_TRUE(rowShows(session, "key? key1", 9));
 }
 
 // At "value ? " a value stands, and Tab completes no key there: it rings
