@@ -305,6 +305,22 @@ TEST(PagerTest, CountsTheRowsOfWrappedKeys) {
                                         std::string(3, 'd'), "key? k"}));
 }
 
+// A key exactly a screenful tall is shown whole; in a window whose
+// screenful is one row, a wider key is cut to it.
+TEST(PagerTest, AKeyAsTallAsAScreenfulIsWholeAndOneTallerIsCut) {
+    Lister lister({"k" + std::string(54, 'e'), "k" + std::string(24, 'f')}, 6, 12);
+    lister.type("k\t\t");
+    EXPECT_EQ(lister.shown(),
+              (std::vector<std::string>{"k" + std::string(10, 'e'), std::string(11, 'e'),
+                                        std::string(11, 'e'), std::string(11, 'e'),
+                                        std::string(11, 'e'), "--More--"}));
+    Lister low({"k" + std::string(24, 'a'), "k" + std::string(4, 'b')}, 2, 12);
+    low.type("k\t\t");
+    EXPECT_EQ(low.shown(), (std::vector<std::string>{"k" + std::string(9, 'a') + ">", "--More--"}));
+    low.type(" ");
+    EXPECT_EQ(low.shown(), (std::vector<std::string>{"kbbbb", "key? k"}));
+}
+
 // In a window narrower than the pause, it is written whole over the rows
 // it takes, all of them erased where the listing goes on.
 TEST(PagerTest, ANarrowPauseIsWrappedAndErasedWhole) {
