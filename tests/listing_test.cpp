@@ -321,6 +321,23 @@ TEST(PagerTest, AKeyAsTallAsAScreenfulIsWholeAndOneTallerIsCut) {
     EXPECT_EQ(low.shown(), (std::vector<std::string>{"kbbbb", "key? k"}));
 }
 
+// Marks of no width still count against a row's glyphs: a key of 300 is
+// taller than a screenful, and cut.
+TEST(PagerTest, AKeyOfManyMarksIsCutToAScreenful) {
+    std::string marked = "k";
+    for (int i = 0; i < 300; ++i) {
+        marked += "\xcc\x81";
+    }
+    Lister lister({marked, "kz"}, 6, 12);
+    lister.type("k\t\t");
+    EXPECT_EQ(lister.shown().back(), "--More--") << lister.screen.dump();
+    lister.type(" ");
+    const std::vector<std::string> shown = lister.shown();
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown.back(), "key? k");
+    EXPECT_EQ(shown[shown.size() - 2].back(), '>') << lister.screen.dump();
+}
+
 // In a window narrower than the pause, it is written whole over the rows
 // it takes, all of them erased where the listing goes on.
 TEST(PagerTest, ANarrowPauseIsWrappedAndErasedWhole) {
