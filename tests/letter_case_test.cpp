@@ -52,7 +52,9 @@ INSTANTIATE_TEST_SUITE_P(
         CaseCase{"BytesThatAreNoCharacterStay", "C.UTF-8", true, "a\xff\xc3z", kUpper,
                  "A\xff\xc3Z"},
         CaseCase{"UnderCOnlyAscii", "C", true, "h\xc3\xa9llo", kUpper, "H\xc3\xa9LLO"},
-        CaseCase{"BytesUnderC", "C", false, "h\xe9llo", kUpper, "H\xe9LLO"}),
+        CaseCase{"BytesUnderC", "C", false, "h\xe9llo", kUpper, "H\xe9LLO"},
+        CaseCase{"LowerBytesUnderC", "C", false, "H\xe9LLO", kLower, "h\xe9llo"},
+        CaseCase{"BytesCapitalisedFromADigit", "C", false, "4TH", kCapitalised, "4th"}),
     [](const testing::TestParamInfo<CaseCase>& info) { return info.param.name; });
 
 // Under a locale of C, whose text is read as UTF-8 for its widths, only the

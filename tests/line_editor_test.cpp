@@ -1122,6 +1122,10 @@ INSTANTIATE_TEST_SUITE_P(
         WrittenCase{"AControlByte", 80, {"a", "\x16", "\x01", kLeft}, "\b\b"},
         // U+FFFF is shown in six columns: End from the start goes to the
         // end of what is shown.
+        // Two words change places: only what lies between the pieces that
+        // stay at both ends is written.
+        WrittenCase{
+            "AltTInTheMiddle", 80, {"one two three four", kAltB, kAltB, "\x1bt"}, "\b\b\bhree two"},
         // U+1FFFE is shown in ten: after End, a letter goes after the one
         // typed after it.
         WrittenCase{

@@ -115,6 +115,8 @@ TerminalSession::~TerminalSession() {
     killAndCollect(pid);
 }
 
+void TerminalSession::stopOutput() { check(::tcflow(slave, TCOOFF) == 0, "tcflow"); }
+
 void TerminalSession::type(std::string_view keys) {
     // Keys for a program that has ended go nowhere.
     while (!keys.empty() && !ended) {

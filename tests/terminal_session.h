@@ -98,6 +98,9 @@ public:
     // program.
     void resize(unsigned short columns);
 
+    // Stops the terminal's output as a program on it may, with tcflow.
+    void stopOutput();
+
     // Closes the terminal's other side, as when the terminal goes away.
     void hangUp();
 

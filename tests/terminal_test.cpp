@@ -482,28 +482,34 @@ INSTANTIATE_TEST_SUITE_P(
         EndingCase{"Sigtrap", "", SIGTRAP, true}, EndingCase{"Sigsys", "", SIGSYS, true}),
     [](const testing::TestParamInfo<EndingCase>& info) { return info.param.name; });
 
-// Output that Ctrl-S stopped starts again at a signal's ending, so that the
-// paste mode is turned off: a paste into the shell after would otherwise
-// come with its markers.
+// Output that Ctrl-S, or a program, stopped starts again at a signal's
+// ending, so that the paste mode is turned off: a paste into the shell
+// after would otherwise come with its markers.
 TEST(TerminalTest, AnEndingAfterCtrlSTurnsBracketedPastesOff) {
-    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    // The last: output a program stopped, and SIGTERM.
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT, 0}) {
         TerminalSession session;
         ASSERT_TRUE(typed(session, "ab"));
         EXPECT_TRUE(rowShows(session, "key? ab", 7));
-        // The c is read after the Ctrl-S has stopped output, and its drawing
-        // waits, until the signal ends the run.
-        session.type(
-            "\x13"
-            "c");
+        if (signal != 0) {
+            session.type("\x13");
+        } else {
+            session.stopOutput();
+        }
+        // The c is read once output is stopped, and its drawing waits, until
+        // the signal ends the run.
+        session.type("c");
         const Clock::time_point deadline = Clock::now() + kPatience;
         while (!waitsInAWrite(session.program()) && Clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         ASSERT_TRUE(waitsInAWrite(session.program()));
-        ::kill(session.program(), signal);
+        const int sent = signal != 0 ? signal : SIGTERM;
+        ::kill(session.program(), sent);
         const ExitStatus ending = session.finish(kPatienceToEnd);
-        EXPECT_EQ(ending.signal, signal);
-        EXPECT_TRUE(pastesBracketed(session, false)) << strsignal(signal);
+        EXPECT_EQ(ending.signal, sent);
+        EXPECT_TRUE(pastesBracketed(session, false))
+            << strsignal(sent) << (signal == 0 ? " after tcflow" : "");
     }
 }
 
