@@ -1126,6 +1126,7 @@ INSTANTIATE_TEST_SUITE_P(
         // stay at both ends is written.
         WrittenCase{
             "AltTInTheMiddle", 80, {"one two three four", kAltB, kAltB, "\x1bt"}, "\b\b\bhree two"},
+        WrittenCase{"CtrlTInTheMiddle", 80, {"abcd", kLeft, kLeft, "\x14"}, "\bcb"},
         // U+1FFFE is shown in ten: after End, a letter goes after the one
         // typed after it.
         WrittenCase{

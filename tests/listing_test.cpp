@@ -54,8 +54,12 @@ struct Lister {
         screen.feed("key? ");
     }
 
+    // What the drawings of the last keys typed wrote.
+    std::string lastDrawn;
+
     void draw() {
         const Drawing drawing = editor.draw("key? ", columns, rows);
+        lastDrawn += drawing.bytes;
         screen.feed(drawing.bytes);
         bells += drawing.bell ? 1 : 0;
         rowsLeft += drawing.rowLeft ? 1 : 0;
@@ -63,6 +67,7 @@ struct Lister {
     }
 
     void type(std::string_view typed) {
+        lastDrawn.clear();
         while (!typed.empty()) {
             LineEditor::Event event = LineEditor::Event::none;
             typed.remove_prefix(editor.feed(typed, event));
@@ -114,6 +119,15 @@ TEST(ListingTest, RunsDownTheColumnsThatTheRowHolds) {
     EXPECT_EQ(lister.rowsLeft, 1u);
     EXPECT_EQ(lister.rowsBegun, 1u);
     EXPECT_FALSE(lister.editor.showsListing());
+}
+
+// The listing's rows end with the listing's own line ends, and the line
+// then goes on the blank row below, with no move and no erase.
+TEST(ListingTest, WritesItsRowsAndThenJustTheLine) {
+    Lister lister({"alpha", "alps"}, 10, 80);
+    lister.type("al\t\t");
+    lister.type("\t");
+    EXPECT_EQ(lister.lastDrawn, "\r\nalpha  alps\r\nkey? alp");
 }
 
 // A Tab after a listing lists again.
