@@ -365,6 +365,32 @@ TEST(TmuxTest, WideningAfterNarrowingDrawsTheWholeLine) {
     EXPECT_EQ(rowsHolding(session.rows(), "ww"), 1u) << testing::PrintToString(session.rows());
 }
 
+// A key wider than the window is listed over rows that symtab ends itself,
+// short of the last column, so that they stay rows of their own when the
+// window widens, where rows the terminal wrapped would join again.
+TEST(TmuxTest, AListingsWrappedRowsStayRowsWhenTheWindowWidens) {
+    TmuxSession session(20, 8);
+    session.type("abcdefghijklmnopqrstuvwxyz1 1 abcdefghijklmnopqrstuvwxyz2 2");
+    session.press({"Enter"});
+    EXPECT_TRUE(session.waitFor(
+        [](const Rows& rows) { return joined(rows).find("look great!") != std::string::npos; },
+        kPatience));
+    session.press({"C-l"});
+    EXPECT_TRUE(cursorRowIs(session, "key?"));
+    session.type("a");
+    session.press({"Tab"});
+    session.press({"Tab"});
+    session.press({"Tab"});
+    const Rows listed = {"abcdefghijklmnopqrs", "tuvwxyz1", "abcdefghijklmnopqrs", "tuvwxyz2"};
+    const auto shown = [&listed](const Rows& rows) {
+        return rows.size() >= 6 && std::equal(listed.begin(), listed.end(), rows.begin() + 1);
+    };
+    EXPECT_TRUE(session.waitFor(shown, kPatience)) << testing::PrintToString(session.rows());
+    session.resize(40, 8);
+    EXPECT_TRUE(cursorRowIs(session, "key? abcdefghijklmnopqrstuvwxyz"));
+    EXPECT_TRUE(shown(session.rows())) << testing::PrintToString(session.rows());
+}
+
 // A line on the top row, narrowed in steps and widened again, leaves one
 // row of it on the screen and none in the scrollback, which holds only the
 // screen that Ctrl-L cleared. tmux's reflow moves the first rows of a line
