@@ -76,6 +76,18 @@ void moveCursor(std::string& out, const RowImage& row, Move move) {
     out += best;
 }
 
+// The pieces of `row` from index `from` up to `to`, written from the cursor
+// at column `at`: the move to where they start, then the pieces. Returns
+// the column the cursor is left in.
+std::size_t writePieces(std::string& out, const RowImage& row, std::size_t at, std::size_t from,
+                        std::size_t to) {
+    moveCursor(out, row, {at, row.columnOf(from)});
+    for (std::size_t index = from; index < to; ++index) {
+        out += row.piece(index);
+    }
+    return row.columnOf(to);
+}
+
 // What stands for a character that a row of one column cannot show as it
 // is: the first column of its visible form, or for a wide one, this.
 constexpr char kStandIn = '?';
@@ -346,11 +358,7 @@ std::size_t RowDrawing::update(std::string& out, const RowImage& next) const {
     std::size_t column = image.cursor;
     if (same < next.pieces() || next.cells() < image.cells()) {
         // The pieces before `same` are the same on both rows.
-        moveCursor(rewritten, next, {column, next.columnOf(same)});
-        for (std::size_t index = same; index < next.pieces(); ++index) {
-            rewritten += next.piece(index);
-        }
-        column = next.cells();
+        column = writePieces(rewritten, next, column, same, next.pieces());
         if (next.cells() < image.cells()) {
             eraseFrom(rewritten, column);
         }
@@ -368,11 +376,9 @@ std::size_t RowDrawing::update(std::string& out, const RowImage& next) const {
         }
         if (tail > 0) {
             std::string between;
-            moveCursor(between, next, {image.cursor, next.columnOf(same)});
-            for (std::size_t index = same; index < next.pieces() - tail; ++index) {
-                between += next.piece(index);
-            }
-            moveCursor(between, next, {next.columnOf(next.pieces() - tail), next.cursor});
+            const std::size_t end =
+                writePieces(between, next, image.cursor, same, next.pieces() - tail);
+            moveCursor(between, next, {end, next.cursor});
             if (between.size() < rewritten.size()) {
                 rewritten = std::move(between);
             }
@@ -444,11 +450,7 @@ std::size_t RowDrawing::shift(std::string& out, const RowImage& next, std::size_
     // Pieces the moved ones do not cover, at the row's end, are written.
     const std::size_t firstNew = same + (inserted ? count : 0) + moved;
     if (firstNew < next.pieces()) {
-        moveCursor(out, next, {column, next.columnOf(firstNew)});
-        for (std::size_t index = firstNew; index < next.pieces(); ++index) {
-            out += next.piece(index);
-        }
-        column = next.cells();
+        column = writePieces(out, next, column, firstNew, next.pieces());
     }
     // Moved pieces past the new row's end, and anything an insert pushed
     // into the row's last column, are erased.

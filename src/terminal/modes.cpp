@@ -72,15 +72,15 @@ void apply(int which) {
     // Marked first: a signal that comes before the modes are set then puts
     // the person's back all the same.
     current = which;
-    if (!editing && ending != 0) {
-        // Linux starts output that Ctrl-S stopped when IXON goes off, and
-        // tcflow's restart only output that a program stopped.
-        tcflow(STDOUT_FILENO, TCOON);
-        while (tcsetattr(STDIN_FILENO, TCSANOW, &modes[literalModes]) != 0 && errno == EINTR) {
+    if (!editing) {
+        if (ending != 0) {
+            // Linux starts output that Ctrl-S stopped when IXON goes off,
+            // and tcflow's restart only output that a program stopped.
+            tcflow(STDOUT_FILENO, TCOON);
+            while (tcsetattr(STDIN_FILENO, TCSANOW, &modes[literalModes]) != 0 && errno == EINTR) {
+            }
         }
-        writeWithin(ecma48::stopBracketingPastes, patienceAtTheEnd);
-    } else if (!editing) {
-        writeWithin(ecma48::stopBracketingPastes, 0);
+        writeWithin(ecma48::stopBracketingPastes, ending != 0 ? patienceAtTheEnd : 0);
     }
     while (tcsetattr(STDIN_FILENO, TCSANOW, &modes[which]) != 0 && errno == EINTR) {
     }
