@@ -238,6 +238,21 @@ TEST(RowDrawingTest, WideCharactersAreNeverCutAtEitherEdge) {
     }
 }
 
+// A mark put in before the row's first character is a piece of no width,
+// which no insert of cells can make room for (an insert of 0 cells is one of
+// 1): the row is written again from there.
+TEST(RowDrawingTest, AMarkPutInAtTheRowsStartMovesNothing) {
+    Row row(20);
+    row.draw("", "abc", 0);
+    const std::string put = row.draw("",
+                                     "\xcc\x81"
+                                     "abc",
+                                     0);
+    EXPECT_EQ(put.find("\x1b[0"), std::string::npos) << testing::PrintToString(put);
+    const std::string taken = row.draw("", "abc", 0);
+    EXPECT_EQ(taken.find("\x1b[0"), std::string::npos) << testing::PrintToString(taken);
+}
+
 struct ShiftCase {
     // cppcheck-suppress unusedStructMember ; read by the name printer
     std::string name;

@@ -374,7 +374,9 @@ std::size_t RowDrawing::update(std::string& out, const RowImage& next) const {
                image.piece(image.pieces() - 1 - tail) == next.piece(next.pieces() - 1 - tail)) {
             ++tail;
         }
-        if (tail > 0) {
+        // What lies between must take cells: a mark written alone, with no
+        // character just before it, stands in whatever cell it lands on.
+        if (tail > 0 && next.columnOf(next.pieces() - tail) > next.columnOf(same)) {
             std::string between;
             const std::size_t end =
                 writePieces(between, next, image.cursor, same, next.pieces() - tail);
@@ -428,15 +430,17 @@ std::size_t RowDrawing::shift(std::string& out, const RowImage& next, std::size_
             moved = afterDelete;
         }
     }
-    if (count == 0) {
+    const std::size_t start = next.columnOf(same);
+    const std::size_t cells = (inserted ? next : image).columnOf(same + count) - start;
+    // Pieces of no width (a mark before the row's first character) take no
+    // cells to move, and an insert or delete of 0 cells is one of 1.
+    if (count == 0 || cells == 0) {
         return 0;
     }
-    const std::size_t start = next.columnOf(same);
     moveCursor(out, next, {image.cursor, start});
     std::size_t column = start;
     std::size_t reached = next.cells();
     if (inserted) {
-        const std::size_t cells = next.columnOf(same + count) - start;
         out += ecma48::insertCells(cells);
         for (std::size_t index = same; index < same + count; ++index) {
             out += next.piece(index);
@@ -445,7 +449,7 @@ std::size_t RowDrawing::shift(std::string& out, const RowImage& next, std::size_
         // What the insert moved past the new row's end, to the row's edge.
         reached = std::max(reached, std::min(image.cells() + cells, next.width));
     } else {
-        out += ecma48::deleteCells(image.columnOf(same + count) - start);
+        out += ecma48::deleteCells(cells);
     }
     // Pieces the moved ones do not cover, at the row's end, are written.
     const std::size_t firstNew = same + (inserted ? count : 0) + moved;
