@@ -105,7 +105,7 @@ bool behindKeptLead(std::string_view before, std::string_view left) {
 // Only as much of the line on each side of the cursor is shown as a row of
 // that width could hold: more glyphs than its walk takes, so that the check
 // costs in proportion to the row, not the line.
-const char* cursorProblem(std::string_view drawn, std::string row, std::size_t column,
+const char* cursorProblem(std::string_view drawn, std::string row, std::size_t column, bool padded,
                           std::size_t usable, const EditedLine& edited, bool utf8) {
     const std::string_view line = edited.text;
     const std::size_t cursor = edited.cursor;
@@ -143,11 +143,21 @@ const char* cursorProblem(std::string_view drawn, std::string row, std::size_t c
     if (cursor < line.size() && row.size() == split && column + 10 <= usable) {
         return "the cursor's character not shown";
     }
+    // What the row shows after the cursor is the line's, but for blanks at
+    // its end in a padded reading.
+    const auto rightMatches = [&after, padded](std::string_view right) {
+        std::size_t common = 0;
+        while (common < right.size() && common < after.size() && right[common] == after[common]) {
+            ++common;
+        }
+        return common == right.size() ||
+               (padded && right.find_first_not_of(' ', common) == std::string_view::npos);
+    };
     for (;;) {
         const std::string_view left = std::string_view(row).substr(0, split);
         const std::string_view right = std::string_view(row).substr(split);
         if ((endsWith(before, left) || endsWith(left, before) || behindKeptLead(before, left)) &&
-            std::string_view(after).substr(0, right.size()) == right) {
+            rightMatches(right)) {
             return nullptr;
         }
         if (split == row.size() || writtenAt(row, split, drawn).columns != 0) {
@@ -352,42 +362,42 @@ void checkCursor(std::string_view drawn, const RowModel& whole, std::size_t usab
                  const EditedLine& edited, bool utf8) {
     const std::string row = whole.text();
     const std::size_t column = whole.cursor();
-    std::vector<std::pair<std::string, std::size_t>> readings = {{row, column}};
-    // The blanks before `>` may be the line's own or what a character too
-    // wide for the room left: each count of them is a reading, up to the
-    // columns of the widest form a character is shown in (an unprintable
-    // astral one's), so that the readings are bounded by the row.
-    const std::size_t widest = glyphAt("\xf0\x9f\xbf\xbe", 0, true).cells;
+    // A reading: the row's text, the cursor's column in it, and whether
+    // blanks at its end may be the drawing's own, before a `>` taken away.
+    struct Reading {
+        std::string text;
+        std::size_t at;
+        bool padded;
+    };
+    std::vector<Reading> readings = {{row, column, false}};
+    // The blanks before `>` may be the line's own, what a character too wide
+    // for the room left, or the row's padding to the mark's column: one
+    // reading takes any run of them at its end as not the line's.
     if (!row.empty() && row.back() == '>') {
-        std::string cut = row.substr(0, row.size() - 1);
-        readings.emplace_back(cut, column);
-        for (std::size_t blanks = 1; blanks < widest && !cut.empty() && cut.back() == ' ';
-             ++blanks) {
-            cut.pop_back();
-            readings.emplace_back(cut, column);
-        }
+        readings.push_back({row.substr(0, row.size() - 1), column, true});
     }
+    const std::size_t widest = glyphAt("\xf0\x9f\xbf\xbe", 0, true).cells;
     // Only a search's kept lead stands before a `<` that is the mark: its
     // opening and the end of a query, so many columns at most.
     const std::size_t keptLeadMost =
         std::string_view("(failed)`': ").size() + ReverseSearch::queryLimit * widest;
     for (std::size_t reading = 0, count = readings.size(); reading < count; ++reading) {
-        const auto [text, at] = readings[reading];
+        const auto [text, at, padded] = readings[reading];
         // The kept lead may be cut anywhere: any `<` before the cursor may
         // be the mark.
         std::size_t cells = 0;
         for (std::size_t pos = 0; pos < text.size() && cells < at;) {
             const Written character = writtenAt(text, pos, drawn);
             if (text[pos] == '<' && (pos == 0 || (text[0] == '(' && cells <= keptLeadMost))) {
-                readings.emplace_back(text.substr(0, pos) + text.substr(pos + 1), at - 1);
+                readings.push_back({text.substr(0, pos) + text.substr(pos + 1), at - 1, padded});
             }
             pos += character.size;
             cells += character.columns;
         }
     }
     const char* problem = nullptr;
-    for (const auto& [text, at] : readings) {
-        problem = cursorProblem(drawn, text, at, usable, edited, utf8);
+    for (const auto& [text, at, padded] : readings) {
+        problem = cursorProblem(drawn, text, at, padded, usable, edited, utf8);
         if (problem == nullptr) {
             return;
         }
