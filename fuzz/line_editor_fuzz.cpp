@@ -72,6 +72,38 @@ bool endsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
+// How far text agrees with the start of pattern from each of its places
+// (the Z-algorithm), so that every place is compared in one pass over each;
+// from text's end, by nothing.
+std::vector<std::size_t> agreementsWith(std::string_view pattern, std::string_view text) {
+    const std::size_t size = pattern.size();
+    std::vector<std::size_t> self(size, 0);
+    for (std::size_t i = 1, left = 0, right = 0; i < size; ++i) {
+        std::size_t k = i < right ? std::min(right - i, self[i - left]) : 0;
+        while (i + k < size && pattern[k] == pattern[i + k]) {
+            ++k;
+        }
+        self[i] = k;
+        if (i + k > right) {
+            left = i;
+            right = i + k;
+        }
+    }
+    std::vector<std::size_t> agreed(text.size() + 1, 0);
+    for (std::size_t i = 0, left = 0, right = 0; i < text.size(); ++i) {
+        std::size_t k = i < right ? std::min(right - i, self[i - left]) : 0;
+        while (k < size && i + k < text.size() && pattern[k] == text[i + k]) {
+            ++k;
+        }
+        agreed[i] = k;
+        if (i + k > right) {
+            left = i;
+            right = i + k;
+        }
+    }
+    return agreed;
+}
+
 // Whether left is the search's short lead, kept in sight, and then the end
 // of what the line shows before the cursor. The query may hold the lead's
 // own end, so every place it could end is tried. A lead cut to a narrow row
@@ -143,21 +175,31 @@ const char* cursorProblem(std::string_view drawn, std::string row, std::size_t c
     if (cursor < line.size() && row.size() == split && column + 10 <= usable) {
         return "the cursor's character not shown";
     }
-    // What the row shows after the cursor is the line's, but for blanks at
-    // its end in a padded reading.
-    const auto rightMatches = [&after, padded](std::string_view right) {
-        std::size_t common = 0;
-        while (common < right.size() && common < after.size() && right[common] == after[common]) {
-            ++common;
-        }
-        return common == right.size() ||
-               (padded && right.find_first_not_of(' ', common) == std::string_view::npos);
+    // Each place the cursor may split the row at, over the marks of no width
+    // at its column, is weighed against the line by what the row shares with
+    // it there, found for every place at once: a row of many marks is not
+    // compared again at each.
+    // Before: what the row up to the place shares at its end with what the
+    // line shows before the cursor, one ending the other.
+    const std::string reversedRow(row.rbegin(), row.rend());
+    const std::string reversedBefore(before.rbegin(), before.rend());
+    const std::vector<std::size_t> endShared = agreementsWith(reversedBefore, reversedRow);
+    const auto leftMatches = [&](std::size_t place) {
+        const std::size_t shared = endShared[row.size() - place];
+        return shared == place || shared == before.size() ||
+               behindKeptLead(before, std::string_view(row).substr(0, place));
+    };
+    // After: the row from the place begins what the line shows from the
+    // cursor, but for blanks at its end in a padded reading.
+    const std::vector<std::size_t> startShared = agreementsWith(after, row);
+    const std::size_t lastText = row.find_last_not_of(' ');
+    const auto rightMatches = [&](std::size_t place) {
+        const std::size_t shared = startShared[place];
+        return shared == row.size() - place ||
+               (padded && (lastText == std::string::npos || lastText < place + shared));
     };
     for (;;) {
-        const std::string_view left = std::string_view(row).substr(0, split);
-        const std::string_view right = std::string_view(row).substr(split);
-        if ((endsWith(before, left) || endsWith(left, before) || behindKeptLead(before, left)) &&
-            rightMatches(right)) {
+        if (leftMatches(split) && rightMatches(split)) {
             return nullptr;
         }
         if (split == row.size() || writtenAt(row, split, drawn).columns != 0) {
