@@ -424,22 +424,26 @@ void checkCursor(std::string_view drawn, const RowModel& whole, std::size_t usab
     const std::size_t keptLeadMost =
         std::string_view("(failed)`': ").size() + ReverseSearch::queryLimit * widest;
     for (std::size_t reading = 0, count = readings.size(); reading < count; ++reading) {
-        const auto [text, at, padded] = readings[reading];
+        // A copy: the readings grow meanwhile.
+        const Reading base = readings[reading];
+        const std::string& text = base.text;
         // The kept lead may be cut anywhere: any `<` before the cursor may
         // be the mark.
         std::size_t cells = 0;
-        for (std::size_t pos = 0; pos < text.size() && cells < at;) {
+        for (std::size_t pos = 0; pos < text.size() && cells < base.at;) {
             const Written character = writtenAt(text, pos, drawn);
             if (text[pos] == '<' && (pos == 0 || (text[0] == '(' && cells <= keptLeadMost))) {
-                readings.push_back({text.substr(0, pos) + text.substr(pos + 1), at - 1, padded});
+                readings.push_back(
+                    {text.substr(0, pos) + text.substr(pos + 1), base.at - 1, base.padded});
             }
             pos += character.size;
             cells += character.columns;
         }
     }
     const char* problem = nullptr;
-    for (const auto& [text, at, padded] : readings) {
-        problem = cursorProblem(drawn, text, at, padded, usable, edited, utf8);
+    for (const Reading& reading : readings) {
+        problem =
+            cursorProblem(drawn, reading.text, reading.at, reading.padded, usable, edited, utf8);
         if (problem == nullptr) {
             return;
         }
