@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "glyph.h"
+#include "history_search.h"
 #include "line_editor.h"
-#include "reverse_search.h"
 
 namespace {
 
@@ -422,7 +422,7 @@ void checkCursor(std::string_view drawn, const RowModel& whole, std::size_t usab
     // Only a search's kept lead stands before a `<` that is the mark: its
     // opening and the end of a query, so many columns at most.
     const std::size_t keptLeadMost =
-        std::string_view("(failed)`': ").size() + ReverseSearch::queryLimit * widest;
+        std::string_view("(failed)`': ").size() + HistorySearch::queryLimit * widest;
     for (std::size_t reading = 0, count = readings.size(); reading < count; ++reading) {
         // A copy: the readings grow meanwhile.
         const Reading base = readings[reading];

@@ -153,7 +153,7 @@ TEST_F(OutOfMemoryTest, AKeyPastedAtATerminalIsStoredWholeOrTheRunEndsCleanly) {
             ::setrlimit(RLIMIT_AS, &bound);
         };
         TerminalSession terminal(options);
-        if (terminal.waitForKeyByKey(patience(std::chrono::seconds(30)))) {
+        if (terminal.waitForLineEditing(patience(std::chrono::seconds(30)))) {
             terminal.type(keys + "\x04");
         }
         const ExitStatus ending = terminal.finish(patience(std::chrono::seconds(60)));
@@ -226,7 +226,7 @@ TEST_F(OutOfMemoryTest, AnErrorThatCannotBeWrittenStillGivesTheTerminalBack) {
         // The limit the program starts under was found on pipes; at a
         // terminal it may need a little more, and under the smallest limits
         // end before it takes the terminal, whose modes it then never set.
-        if (!terminal.waitForKeyByKey(patience(std::chrono::seconds(30)))) {
+        if (!terminal.waitForLineEditing(patience(std::chrono::seconds(30)))) {
             ASSERT_FALSE(terminal.finish(patience(std::chrono::seconds(60))).timedOut) << at;
             ASSERT_TRUE(sameModes(terminal.modesNow(), terminal.modesAtStart())) << at;
             continue;

@@ -65,7 +65,7 @@ inline testing::AssertionResult rowShows(TerminalSession& session, const std::st
 // Types keys once the line editor reads the terminal key by key, which it
 // does from before its first prompt to the end of the run.
 inline testing::AssertionResult typed(TerminalSession& session, const std::string& keys) {
-    if (!session.waitForKeyByKey(kPatience)) {
+    if (!session.waitForLineEditing(kPatience)) {
         return testing::AssertionFailure() << "the line editor never read the terminal";
     }
     session.type(keys);

@@ -16,18 +16,6 @@ using namespace std::string_literals;
 
 namespace {
 
-// Waits until the terminal's modes let the signal keys through, or not.
-bool waitForSignalKeys(TerminalSession& session, bool on) {
-    const auto deadline = Clock::now() + kPatience;
-    while (((session.modesNow().c_lflag & ISIG) != 0) != on) {
-        if (Clock::now() >= deadline) {
-            return false;
-        }
-        session.waitForScreen([](const Screen&) { return false; }, std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
 struct LiteralCase {
     // cppcheck-suppress unusedStructMember ; read by the name printer
     std::string name;
@@ -41,19 +29,21 @@ std::ostream& operator<<(std::ostream& os, const LiteralCase& testCase) {
 
 class LiteralTest : public testing::TestWithParam<LiteralCase> {};
 
-// Ctrl-V makes the next key a byte of the line, whatever the terminal would
-// otherwise do with it; the key after that does what it always does.
-TEST_P(LiteralTest, CtrlVMakesAnyKeyLiteral) {
+// Ctrl-V, and Ctrl-Q as in readline, make the next key a byte of the line,
+// whatever the terminal or the editor would otherwise do with it; the key
+// after that does what it always does.
+TEST_P(LiteralTest, CtrlVAndCtrlQMakeAnyKeyLiteral) {
     const LiteralCase& testCase = GetParam();
     TerminalSession session;
     ASSERT_TRUE(typed(session, "a\x16"));
-    ASSERT_TRUE(waitForSignalKeys(session, false)) << "the signal keys are still on";
     session.type(std::string(1, testCase.key));
     EXPECT_TRUE(rowShows(session, "key? a" + testCase.shown, 6 + testCase.shown.size()));
-    ASSERT_TRUE(waitForSignalKeys(session, true)) << "the signal keys are not back";
-    EXPECT_NE(session.modesNow().c_iflag & IXON, 0u);
+    session.type("\x11");
+    session.type(std::string(1, testCase.key));
+    const std::string twice = testCase.shown + testCase.shown;
+    EXPECT_TRUE(rowShows(session, "key? a" + twice, 6 + twice.size()));
     session.type("b 1\r");
-    EXPECT_TRUE(shows(session, "Inserting key:val a" + testCase.shown + "b:1"));
+    EXPECT_TRUE(shows(session, "Inserting key:val a" + twice + "b:1"));
     session.type("\x04");
     EXPECT_EQ(session.finish(kPatienceToEnd).exitCode, 0);
 }

@@ -180,9 +180,9 @@ bool TerminalSession::waitFor(std::string_view text, std::chrono::milliseconds t
     }
 }
 
-bool TerminalSession::waitForKeyByKey(std::chrono::milliseconds timeout) {
+bool TerminalSession::waitForLineEditing(std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
-    while ((modesNow().c_lflag & ICANON) != 0) {
+    while ((modesNow().c_lflag & (ICANON | ISIG)) != 0) {
         if (Clock::now() >= deadline || ended) {
             return false;
         }
@@ -322,6 +322,12 @@ bool waitsInAWrite(pid_t pid) {
     std::ifstream call("/proc/" + std::to_string(pid) + "/syscall");
     long number = -1;
     return static_cast<bool>(call >> number) && number == SYS_write;
+}
+
+bool waitsInAPoll(pid_t pid) {
+    std::ifstream call("/proc/" + std::to_string(pid) + "/syscall");
+    long number = -1;
+    return static_cast<bool>(call >> number) && number == SYS_poll;
 }
 
 std::vector<pid_t> childrenOf(pid_t pid) {

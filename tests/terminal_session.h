@@ -51,10 +51,11 @@ public:
     // has ended.
     void type(std::string_view keys);
 
-    // Waits until the program reads the terminal a key at a time, as the line
-    // editor does for the whole run, for at most `timeout`; whether it did
-    // before it ended.
-    bool waitForKeyByKey(std::chrono::milliseconds timeout);
+    // Waits until the program edits a line: it reads the terminal a key at
+    // a time, as it does for the whole run, and the terminal's signal keys
+    // are off, as they are only while a line is edited; for at most
+    // `timeout`. Whether it did before it ended.
+    bool waitForLineEditing(std::chrono::milliseconds timeout);
 
     // Waits until the terminal shows `text` after what the last wait found,
     // for at most `timeout`; whether it came.
@@ -149,6 +150,10 @@ bool isStopped(pid_t pid);
 // Whether process pid waits in a write, as a write to a terminal whose
 // output Ctrl-S stopped waits.
 bool waitsInAWrite(pid_t pid);
+
+// Whether process pid waits in poll, as the endings and stops wait for the
+// terminal's answer (the editor waits for keys in ppoll).
+bool waitsInAPoll(pid_t pid);
 
 // The processes whose parent is pid.
 std::vector<pid_t> childrenOf(pid_t pid);

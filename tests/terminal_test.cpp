@@ -231,6 +231,8 @@ TEST(TerminalTest, ASignalEndsOnlyTheProgramAndTheShellGoesOn) {
     EXPECT_TRUE(sameModes(session.modesNow(), session.modesAtStart()));
 }
 
+// An interrupt that the caller ignores stays ignored; Ctrl-C, read by the
+// editor itself, still drops the line.
 TEST(TerminalTest, AnIgnoredSigintChangesNothing) {
     TerminalOptions options;
     options.beforeExec = [] { std::signal(SIGINT, SIG_IGN); };
@@ -238,11 +240,15 @@ TEST(TerminalTest, AnIgnoredSigintChangesNothing) {
     ASSERT_TRUE(typed(session, "ab"));
     EXPECT_TRUE(rowShows(session, "key? ab", 7));
     ::kill(session.program(), SIGINT);
+    session.type("c");
+    EXPECT_TRUE(rowShows(session, "key? abc", 8));
     session.type("\x03");
-    session.type("c 1\r");
-    EXPECT_TRUE(shows(session, onTerminal("Inserting key:val abc:1\n")));
+    EXPECT_TRUE(rowShows(session, "key? ", 5));
     session.type("d 2\r");
     EXPECT_TRUE(shows(session, onTerminal("Inserting key:val d:2\n")));
+    const Screen& screen = session.screen();
+    EXPECT_EQ(screen.row(3), "key? abc^C") << screen.dump();
+    EXPECT_EQ(screen.row(4), "key? d 2") << screen.dump();
 }
 
 // Whether pid stops within kPatience.
@@ -262,7 +268,7 @@ void reportStopped(TerminalSession& session) { session.writeAsShell("\r\n[1]+  S
 // key again, draws the line again on the row the cursor is on, and takes the
 // rest of the pair.
 testing::AssertionResult editsTheLineAgain(TerminalSession& session) {
-    if (!session.waitForKeyByKey(kPatience)) {
+    if (!session.waitForLineEditing(kPatience)) {
         return testing::AssertionFailure() << "the terminal is not key by key again";
     }
     testing::AssertionResult redrawn = rowShows(session, "key? ab", 7);
@@ -359,15 +365,16 @@ TEST(TerminalTest, AStormOfResizesLeavesTheKeyExact) {
     EXPECT_EQ(session.finish(kPatienceToEnd).exitCode, 0);
 }
 
-// While a line is edited the terminal's own editing keys are off (IEXTEN:
-// Ctrl-V, and on the BSDs Ctrl-O and Ctrl-Y), and the signal keys are on.
+// While a line is edited the terminal has no keys of its own: not its
+// editing keys (IEXTEN: Ctrl-V, and on the BSDs Ctrl-O and Ctrl-Y), nor its
+// signal and flow-control keys, which the editor reads itself.
 TEST(TerminalTest, TheEditorsModesLeaveTheTerminalNoKeysOfItsOwn) {
     TerminalSession session;
     ASSERT_TRUE(typed(session, "a"));
     EXPECT_TRUE(rowShows(session, "key? a", 6));
-    const tcflag_t editing = session.modesNow().c_lflag;
-    EXPECT_EQ(editing & (IEXTEN | ICANON | ECHO), 0u);
-    EXPECT_NE(editing & ISIG, 0u);
+    const termios editing = session.modesNow();
+    EXPECT_EQ(editing.c_lflag & (IEXTEN | ICANON | ECHO | ISIG), 0u);
+    EXPECT_EQ(editing.c_iflag & IXON, 0u);
     session.type(" 1\r\x04");
     EXPECT_EQ(session.finish(kPatienceToEnd).exitCode, 0);
 }
@@ -467,8 +474,8 @@ TEST_P(EndingTest, LeavesTheModesAsTheyWere) {
 INSTANTIATE_TEST_SUITE_P(
     Endings, EndingTest,
     testing::Values(
-        EndingCase{"EndOfInput", "\x01\x0b\x04", 0}, EndingCase{"CtrlC", "\x03", SIGINT},
-        EndingCase{"Sigint", "", SIGINT}, EndingCase{"Sigquit", "", SIGQUIT},
+        EndingCase{"EndOfInput", "\x01\x0b\x04", 0},
+        EndingCase{"CtrlBackslash", "\x1c", SIGQUIT, true}, EndingCase{"Sigquit", "", SIGQUIT},
         EndingCase{"Sigterm", "", SIGTERM}, EndingCase{"Sighup", "", SIGHUP},
         EndingCase{"Sigalrm", "", SIGALRM}, EndingCase{"Sigusr1", "", SIGUSR1},
         EndingCase{"Sigusr2", "", SIGUSR2}, EndingCase{"Sigpipe", "", SIGPIPE},
@@ -482,23 +489,66 @@ INSTANTIATE_TEST_SUITE_P(
         EndingCase{"Sigtrap", "", SIGTRAP, true}, EndingCase{"Sigsys", "", SIGSYS, true}),
     [](const testing::TestParamInfo<EndingCase>& info) { return info.param.name; });
 
+// Waits until the terminal's modes are the editor's for writing the table,
+// with the signal keys on, reading nothing meanwhile: the program then
+// fills the terminal and waits in a write, in those modes.
+bool waitForWriting(TerminalSession& session) {
+    const auto deadline = Clock::now() + kPatience;
+    while ((session.modesNow().c_lflag & ISIG) == 0) {
+        if (Clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// Once output is stopped, the test reads what the terminal holds, and the
+// program goes on waiting in its write: where it was not stopped, the
+// program would write on to the table's end.
+bool outputStops(TerminalSession& session) {
+    const auto deadline = Clock::now() + kPatience;
+    for (std::size_t before = 0; Clock::now() < deadline;) {
+        before = session.written().size();
+        session.waitForScreen([](const Screen&) { return false; }, std::chrono::milliseconds(5));
+        if (session.written().size() == before && waitsInAWrite(session.program())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A line of `count` pairs, whose table takes long to write: each pair
+// writes the whole table three times.
+std::string manyPairs(int count) {
+    std::string line;
+    for (int i = 0; i < count; ++i) {
+        line += "k" + std::to_string(i) + " " + std::to_string(i) + " ";
+    }
+    return line;
+}
+
 // Output that Ctrl-S, or a program, stopped starts again at a signal's
 // ending, so that the paste mode is turned off: a paste into the shell
-// after would otherwise come with its markers.
+// after would otherwise come with its markers. Ctrl-S is the terminal's
+// key while the table is written.
 TEST(TerminalTest, AnEndingAfterCtrlSTurnsBracketedPastesOff) {
-    // The last: output a program stopped, and SIGTERM.
-    for (const int signal : {SIGTERM, SIGHUP, SIGINT, 0}) {
+    // The last: output a program stopped while a line is edited.
+    for (const int signal : {SIGTERM, SIGHUP, 0}) {
         TerminalSession session;
         ASSERT_TRUE(typed(session, "ab"));
         EXPECT_TRUE(rowShows(session, "key? ab", 7));
         if (signal != 0) {
+            session.type(manyPairs(200) + "\r");
+            ASSERT_TRUE(waitForWriting(session));
             session.type("\x13");
+            ASSERT_TRUE(outputStops(session));
         } else {
             session.stopOutput();
+            // The c is read once output is stopped, and its drawing waits,
+            // until the signal ends the run.
+            session.type("c");
         }
-        // The c is read once output is stopped, and its drawing waits, until
-        // the signal ends the run.
-        session.type("c");
         const Clock::time_point deadline = Clock::now() + kPatience;
         while (!waitsInAWrite(session.program()) && Clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -510,10 +560,11 @@ TEST(TerminalTest, AnEndingAfterCtrlSTurnsBracketedPastesOff) {
         EXPECT_EQ(ending.signal, sent);
         EXPECT_TRUE(pastesBracketed(session, false))
             << strsignal(sent) << (signal == 0 ? " after tcflow" : "");
+        EXPECT_TRUE(sameModes(session.modesNow(), session.modesAtStart()));
     }
 }
 
-// Signals just after the first, as when Ctrl-C follows a kill, must not end
+// Signals just after the first, as when Ctrl-\\ follows a kill, must not end
 // the run before the first has put the person's modes back.
 TEST(TerminalTest, SignalsOneAfterAnotherLeaveTheModesAsTheyWere) {
     for (int run = 0; run < 30; ++run) {
@@ -521,10 +572,10 @@ TEST(TerminalTest, SignalsOneAfterAnotherLeaveTheModesAsTheyWere) {
         ASSERT_TRUE(typed(session, "ab"));
         EXPECT_TRUE(rowShows(session, "key? ab", 7));
         const pid_t program = session.program();
-        ::kill(program, SIGINT);
-        ::kill(program, SIGINT);
-        session.type("\x03");
-        ::kill(program, SIGINT);
+        ::kill(program, SIGTERM);
+        ::kill(program, SIGHUP);
+        session.type("\x1c");
+        ::kill(program, SIGTERM);
         const ExitStatus ending = session.finish(kPatienceToEnd);
         ASSERT_NE(ending.signal, 0) << "run " << run;
         ASSERT_TRUE(sameModes(session.modesNow(), session.modesAtStart())) << "run " << run;

@@ -31,8 +31,7 @@ void runConsole(TokenReader& input) {
         });
     }
     // A key without a value is dropped: the input ended in the middle of a pair.
-    while (input.read("key? ", key, TokenReader::Word::key) &&
-           input.read("value ? ", sval, TokenReader::Word::value)) {
+    while (input.readPair("key? ", key, "value ? ", sval)) {
         // The table takes the key over and the next one is read into a fresh
         // string, so a long key is not held twice here.
         st.insertKeyVal(std::move(key), parseValue(sval));

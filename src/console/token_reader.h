@@ -17,12 +17,19 @@
 // come from the lines that the line editor reads; elsewhere from the stream.
 class TokenReader {
 public:
-    // Reads the next line at the terminal into its argument; false at the
-    // end of input.
-    using LineReader = bool (*)(std::string& line, const LinePurpose& purpose);
+    // What reading a line at the terminal came to: a line, read into its
+    // argument; a line dropped by an interrupt, with the key in hand; or
+    // the end of input.
+    enum class LineRead { line, dropped, ended };
+    using LineReader = LineRead (*)(std::string& line, const LinePurpose& purpose);
+    // Asked before each pair is taken from a line read: whether an
+    // interrupt came while the table was written, which drops the rest of
+    // the line.
+    using Interrupted = bool (*)();
 
     // readLine: null when the input is not read through the line editor.
-    explicit TokenReader(LineReader readLine = nullptr) : readLine(readLine) {
+    explicit TokenReader(LineReader readLine = nullptr, Interrupted interrupted = nullptr)
+        : readLine(readLine), interrupted(interrupted) {
         // A failed read then says why, from the read itself; running out of
         // memory inside a read shows as std::bad_alloc instead of as a bad
         // stream.
@@ -36,24 +43,52 @@ public:
     // may be completed from the keys offered.
     enum class Word { key, value };
 
-    // Shows prompt, then reads the next word into token; false at the end of
-    // the input. A read error ends the run.
-    bool read(const char* prompt, std::string& token, Word word) {
+    // Shows each prompt, then reads the next word after it into key and
+    // value; false at the end of the input. A read error ends the run.
+    bool readPair(const char* keyPrompt, std::string& key, const char* valuePrompt,
+                  std::string& value) {
+        if (readLine == nullptr) {
+            return read(keyPrompt, key, Word::key) == LineRead::line &&
+                   read(valuePrompt, value, Word::value) == LineRead::line;
+        }
+        for (;;) {
+            if (read(keyPrompt, key, Word::key) == LineRead::ended) {
+                return false;
+            }
+            const LineRead valueRead = read(valuePrompt, value, Word::value);
+            if (valueRead != LineRead::dropped) {
+                return valueRead == LineRead::line;
+            }
+        }
+    }
+
+private:
+    LineReader readLine;
+    Interrupted interrupted;
+    KeysStartingWith keysHeld;
+    std::string line;
+    std::size_t next = 0;
+
+    // Shows prompt, then reads the next word into token.
+    LineRead read(const char* prompt, std::string& token, Word word) {
+        if (interrupted != nullptr && word == Word::key && interrupted()) {
+            dropLine();
+        }
         standardOutput.writeAndFlush(prompt);
-        const bool found =
-            readLine != nullptr ? readFromLines(prompt, word, token) : readFromStream(token);
-        if (!found && standardOutput.atTerminal()) {
+        const LineRead found = readLine != nullptr     ? readFromLines(prompt, word, token)
+                               : readFromStream(token) ? LineRead::line
+                                                       : LineRead::ended;
+        if (found == LineRead::ended && standardOutput.atTerminal()) {
             // The next shell prompt starts on a line of its own.
             standardOutput.writeAndFlush("\n");
         }
         return found;
     }
 
-private:
-    LineReader readLine;
-    KeysStartingWith keysHeld;
-    std::string line;
-    std::size_t next = 0;
+    void dropLine() {
+        line.clear();
+        next = 0;
+    }
 
     bool readFromStream(std::string& token) {
         int error = 0;
@@ -77,15 +112,19 @@ private:
     }
 
     // A line can hold a key and its value, or more; a line without a word
-    // brings the same prompt again. Out of line, as only a terminal comes
-    // here: the console's loop, which writes the table, stays as small as it
-    // is on pipes.
-    [[gnu::noinline]] bool readFromLines(const char* prompt, Word word, std::string& token) {
+    // brings the same prompt again, and a line dropped brings the key's.
+    // Out of line, as only a terminal comes here: the console's loop, which
+    // writes the table, stays as small as it is on pipes.
+    [[gnu::noinline]] LineRead readFromLines(const char* prompt, Word word, std::string& token) {
         while (!lineHoldsWord()) {
-            if (!readLine(line, {word == Word::key, &keysHeld})) {
-                return false;
-            }
+            const LineRead read = readLine(line, {word == Word::key, &keysHeld});
             next = 0;
+            if (read != LineRead::line) {
+                dropLine();
+                if (read == LineRead::ended || word == Word::value) {
+                    return read;
+                }
+            }
             if (!lineHoldsWord()) {
                 standardOutput.writeAndFlush(prompt);
             }
@@ -95,7 +134,7 @@ private:
             ++next;
         }
         token.assign(line, start, next - start);
-        return true;
+        return LineRead::line;
     }
 };
 

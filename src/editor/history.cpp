@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "last_match.h"
+#include "pattern_match.h"
 #include "white_space.h"
 
 void History::startLine() {
@@ -31,20 +31,40 @@ const std::string& History::show(std::size_t entry, std::string_view current) {
 }
 
 bool History::findBefore(std::string_view text, std::size_t& entry, std::size_t& pos) const {
-    const LastMatch match(text);
+    const PatternMatch match(text);
     if (entry < lines.size() && pos > 0) {
         // A match that starts before pos may end after it.
         const std::size_t end = std::min(lines[entry].size(), pos - 1 + text.size());
-        const std::size_t at = match.in(lines[entry], end);
+        const std::size_t at = match.lastIn(lines[entry], end);
         if (at != std::string::npos) {
             pos = at;
             return true;
         }
     }
     for (std::size_t older = std::min(entry, lines.size()); older-- > 0;) {
-        const std::size_t at = match.in(lines[older], lines[older].size());
+        const std::size_t at = match.lastIn(lines[older], lines[older].size());
         if (at != std::string::npos) {
             entry = older;
+            pos = at;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool History::findFrom(std::string_view text, std::size_t& entry, std::size_t& pos) const {
+    const PatternMatch match(text);
+    if (entry < lines.size()) {
+        const std::size_t at = match.firstIn(lines[entry], pos);
+        if (at != std::string::npos) {
+            pos = at;
+            return true;
+        }
+    }
+    for (std::size_t newer = entry + 1; newer < lines.size(); ++newer) {
+        const std::size_t at = match.firstIn(lines[newer], 0);
+        if (at != std::string::npos) {
+            entry = newer;
             pos = at;
             return true;
         }

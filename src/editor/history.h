@@ -36,6 +36,10 @@ public:
     // that holds `text`; false when there is none.
     bool findBefore(std::string_view text, std::size_t& entry, std::size_t& pos) const;
 
+    // The oldest place from `pos` on in entry `entry` (none past its end),
+    // or in a newer entry, that holds `text`; false when there is none.
+    bool findFrom(std::string_view text, std::size_t& entry, std::size_t& pos) const;
+
 private:
     std::deque<std::string> lines;
     std::size_t bytes = 0;

@@ -35,7 +35,8 @@ std::size_t KeyReader::cut(std::string_view input, Key& key) {
         literalNext = false;
     }
     if (state == State::plain && !literalNext) {
-        while (taken < input.size() && !isControlByte(byteAt(input, taken))) {
+        while (taken < input.size() && !isControlByte(byteAt(input, taken)) &&
+               !signals.holds(byteAt(input, taken))) {
             ++taken;
         }
         if (taken > 0) {
@@ -148,8 +149,8 @@ void KeyReader::feedByte(unsigned char byte, Key& key) {
     }
 }
 
-void KeyReader::plainByte(unsigned char byte, Key& key) {
-    if (isControlByte(byte)) {
+void KeyReader::plainByte(unsigned char byte, Key& key) const {
+    if (isControlByte(byte) || signals.holds(byte)) {
         key.kind = Key::Kind::press;
         key.byte = byte;
     } else {

@@ -49,6 +49,20 @@ struct Key {
     bool pasteStarts = false;
 };
 
+// The bytes the terminal's settings make its interrupt, quit and suspend
+// keys (stty intr, quit, susp), which the editor reads itself while a line
+// is edited; `none` for a key the person disabled.
+struct SignalKeys {
+    static constexpr int none = -1;
+    int interrupt = 0x03;
+    int quit = 0x1C;
+    int suspend = 0x1A;
+
+    bool holds(unsigned char byte) const {
+        return byte == interrupt || byte == quit || byte == suspend;
+    }
+};
+
 // Cuts the bytes a terminal sends into keys: text, control keys, Alt and a
 // key, and the escape sequences of arrows and function keys, whole, however
 // the bytes arrive. What it holds between reads is bounded whatever arrives.
@@ -70,6 +84,10 @@ public:
     // what comes is text, whatever it is.
     bool inPaste() const { return pasting; }
 
+    // The signal keys: each is a key of its own, a printable byte too, but
+    // in a paste and after Ctrl-V.
+    void setSignalKeys(SignalKeys keys) { signals = keys; }
+
     // Ctrl-V: the byte after it is a key of its own, whatever it is, unless
     // a paste begins with it.
     void takeNextLiterally() { literalNext = true; }
@@ -88,6 +106,7 @@ private:
     static constexpr std::size_t parameterLimit = 16;
 
     State state = State::plain;
+    SignalKeys signals;
     bool literalNext = false;
     bool reportDue = false;
     // What followed a literal ESC while it might have begun an answer, read
@@ -119,7 +138,7 @@ private:
 
     void feedByte(unsigned char byte, Key& key);
 
-    static void plainByte(unsigned char byte, Key& key);
+    void plainByte(unsigned char byte, Key& key) const;
 
     void afterLiteralEscape(unsigned char byte, Key& key);
 

@@ -21,6 +21,14 @@ void LineEditor::begin(LinePurpose _purpose) {
 }
 
 std::size_t LineEditor::feed(std::string_view input, Event& event, bool reportExpected) {
+    return take(input, event, reportExpected, true);
+}
+
+std::size_t LineEditor::drop(std::string_view input, Event& event, bool reportExpected) {
+    return take(input, event, reportExpected, false);
+}
+
+std::size_t LineEditor::take(std::string_view input, Event& event, bool reportExpected, bool keep) {
     event = Event::none;
     std::size_t taken = 0;
     while ((taken < input.size() || keys.hasHeldBytes()) && event == Event::none) {
@@ -34,8 +42,10 @@ std::size_t LineEditor::feed(std::string_view input, Event& event, bool reportEx
             event = Event::cursorReport;
         } else if (key.kind != Key::Kind::none) {
             ++keysTaken;
-            edit.beginKey();
-            event = handleKey(key);
+            if (keep) {
+                edit.beginKey();
+                event = handleKey(key);
+            }
         }
     }
     return taken;
@@ -114,7 +124,11 @@ Drawing LineEditor::drawRow(std::string_view lead, std::size_t width) {
         drawn = drawing.draw(lead, shown, width);
     } else {
         std::string searchLead(lead);
-        searchLead += search.failing() ? "(failed reverse-i-search)`" : "(reverse-i-search)`";
+        if (search.failing()) {
+            searchLead += search.forward() ? "(failed i-search)`" : "(failed reverse-i-search)`";
+        } else {
+            searchLead += search.forward() ? "(i-search)`" : "(reverse-i-search)`";
+        }
         searchLead += search.query();
         searchLead += "': ";
         // Where the row cannot hold it all, a shorter lead stays in sight as
@@ -157,21 +171,22 @@ std::string LineEditor::shortSearchLead(const EditedLine& shown, std::size_t wid
 // modifiers bound to nothing does what it does without them, as Alt with
 // a control key and Ctrl with Home do.
 const LineEditor::Binding LineEditor::bindings[] = {
-    {Keymap::search, Key::Name::character, 0x07, 0, Action::cancelSearch},        // Ctrl-G
-    {Keymap::search, Key::Name::character, 0x08, 0, Action::shortenQuery},        // Ctrl-H
-    {Keymap::search, Key::Name::character, 0x12, 0, Action::searchAgain},         // Ctrl-R
-    {Keymap::search, Key::Name::character, 0x7F, 0, Action::shortenQuery},        // Backspace
-    {Keymap::afterCtrlX, Key::Name::character, 0x15, 0, Action::undo},            // Ctrl-X Ctrl-U
-    {Keymap::afterCtrlX, Key::Name::character, 0x18, 0, Action::swapMark},        // Ctrl-X Ctrl-X
-    {Keymap::emacs, Key::Name::character, 0x00, 0, Action::setMark},              // Ctrl-@
-    {Keymap::emacs, Key::Name::character, 0x1D, 0, Action::findForward},          // Ctrl-]
-    {Keymap::emacs, Key::Name::character, 0x1D, Key::alt, Action::findBackward},  // Alt-Ctrl-]
-    {Keymap::emacs, Key::Name::character, 0x01, 0, Action::home},                 // Ctrl-A
-    {Keymap::emacs, Key::Name::character, 0x02, 0, Action::left},                 // Ctrl-B
-    {Keymap::emacs, Key::Name::character, 0x04, 0, Action::deleteForwardOrEnd},   // Ctrl-D
-    {Keymap::emacs, Key::Name::character, 0x05, 0, Action::end},                  // Ctrl-E
-    {Keymap::emacs, Key::Name::character, 0x06, 0, Action::right},                // Ctrl-F
-    {Keymap::emacs, Key::Name::character, 0x08, 0, Action::deleteBackward},       // Ctrl-H
+    {Keymap::search, Key::Name::character, 0x07, 0, Action::cancelSearch},         // Ctrl-G
+    {Keymap::search, Key::Name::character, 0x08, 0, Action::shortenQuery},         // Ctrl-H
+    {Keymap::search, Key::Name::character, 0x12, 0, Action::searchBackwardAgain},  // Ctrl-R
+    {Keymap::search, Key::Name::character, 0x13, 0, Action::searchForwardAgain},   // Ctrl-S
+    {Keymap::search, Key::Name::character, 0x7F, 0, Action::shortenQuery},         // Backspace
+    {Keymap::afterCtrlX, Key::Name::character, 0x15, 0, Action::undo},             // Ctrl-X Ctrl-U
+    {Keymap::afterCtrlX, Key::Name::character, 0x18, 0, Action::swapMark},         // Ctrl-X Ctrl-X
+    {Keymap::emacs, Key::Name::character, 0x00, 0, Action::setMark},               // Ctrl-@
+    {Keymap::emacs, Key::Name::character, 0x1D, 0, Action::findForward},           // Ctrl-]
+    {Keymap::emacs, Key::Name::character, 0x1D, Key::alt, Action::findBackward},   // Alt-Ctrl-]
+    {Keymap::emacs, Key::Name::character, 0x01, 0, Action::home},                  // Ctrl-A
+    {Keymap::emacs, Key::Name::character, 0x02, 0, Action::left},                  // Ctrl-B
+    {Keymap::emacs, Key::Name::character, 0x04, 0, Action::deleteForwardOrEnd},    // Ctrl-D
+    {Keymap::emacs, Key::Name::character, 0x05, 0, Action::end},                   // Ctrl-E
+    {Keymap::emacs, Key::Name::character, 0x06, 0, Action::right},                 // Ctrl-F
+    {Keymap::emacs, Key::Name::character, 0x08, 0, Action::deleteBackward},        // Ctrl-H
     {Keymap::emacs, Key::Name::character, '\t', 0, Action::complete},
     {Keymap::emacs, Key::Name::character, '\n', 0, Action::enter},
     {Keymap::emacs, Key::Name::character, 0x0B, 0, Action::killToEnd},    // Ctrl-K
@@ -179,7 +194,9 @@ const LineEditor::Binding LineEditor::bindings[] = {
     {Keymap::emacs, Key::Name::character, '\r', 0, Action::enter},
     {Keymap::emacs, Key::Name::character, 0x0E, 0, Action::newer},                 // Ctrl-N
     {Keymap::emacs, Key::Name::character, 0x10, 0, Action::older},                 // Ctrl-P
-    {Keymap::emacs, Key::Name::character, 0x12, 0, Action::search},                // Ctrl-R
+    {Keymap::emacs, Key::Name::character, 0x11, 0, Action::literalNext},           // Ctrl-Q
+    {Keymap::emacs, Key::Name::character, 0x12, 0, Action::searchBackward},        // Ctrl-R
+    {Keymap::emacs, Key::Name::character, 0x13, 0, Action::searchForward},         // Ctrl-S
     {Keymap::emacs, Key::Name::character, 0x14, 0, Action::transpose},             // Ctrl-T
     {Keymap::emacs, Key::Name::character, 0x15, 0, Action::killToStart},           // Ctrl-U
     {Keymap::emacs, Key::Name::character, 0x16, 0, Action::literalNext},           // Ctrl-V
@@ -249,7 +266,28 @@ LineEditor::Keymap LineEditor::keymap() const {
     return prefix ? Keymap::afterCtrlX : Keymap::emacs;
 }
 
+LineEditor::Event LineEditor::signalled(const Key& key) {
+    if (key.byte == signals.quit) {
+        return Event::quit;
+    }
+    return key.byte == signals.suspend ? Event::suspend : Event::interrupt;
+}
+
+std::string LineEditor::interruptMark(std::size_t width) const {
+    // The row's last column stays unwritten, as every drawing leaves it.
+    const std::size_t columns = RowDrawing::columnsOf(width);
+    const std::size_t column = showsListing() ? listing->column() : drawing.shown().cursor;
+    const std::size_t room = column + 1 < columns ? columns - 1 - column : 0;
+    return std::string("^C").substr(0, room);
+}
+
 LineEditor::Event LineEditor::handleKey(const Key& key) {
+    // The terminal's signal keys come before every binding and every key
+    // that waits for the next, as the terminal's own handling of them would.
+    if (key.kind == Key::Kind::press && key.name == Key::Name::character &&
+        signals.holds(key.byte)) {
+        return signalled(key);
+    }
     if (listing && listing->waiting()) {
         // A paste ends the listing and goes into the line, as ever.
         if (key.kind != Key::Kind::paste) {
@@ -555,8 +593,11 @@ LineEditor::Event LineEditor::perform(Action action, long long count) {
     switch (action) {
         case Action::none:
             break;
-        case Action::searchAgain:
-            search.again(history);
+        case Action::searchBackwardAgain:
+            search.again(history, false);
+            break;
+        case Action::searchForwardAgain:
+            search.again(history, true);
             break;
         case Action::shortenQuery:
             search.shorten(history);
@@ -682,8 +723,11 @@ LineEditor::Event LineEditor::perform(Action action, long long count) {
         case Action::newer:
             newer(count);
             break;
-        case Action::search:
-            search.start(history);
+        case Action::searchBackward:
+            search.start(history, false);
+            break;
+        case Action::searchForward:
+            search.start(history, true);
             break;
         case Action::clearScreen:
             return Event::clearScreen;

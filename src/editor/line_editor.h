@@ -7,11 +7,11 @@
 #include <string_view>
 
 #include "history.h"
+#include "history_search.h"
 #include "key_reader.h"
 #include "line_edit.h"
 #include "line_purpose.h"
 #include "listing.h"
-#include "reverse_search.h"
 #include "row_drawing.h"
 
 // The line editor's core: the keys a person types go in as bytes; the line,
@@ -22,8 +22,19 @@
 class LineEditor {
 public:
     // listing: a Tab's listing has rows or a question to write before the
-    // next key is taken, and is to be drawn now.
-    enum class Event { none, entered, endOfInput, clearScreen, cursorReport, listing };
+    // next key is taken, and is to be drawn now. interrupt, quit, suspend:
+    // the terminal's signal keys; at interrupt the line is dropped.
+    enum class Event {
+        none,
+        entered,
+        endOfInput,
+        clearScreen,
+        cursorReport,
+        listing,
+        interrupt,
+        quit,
+        suspend
+    };
 
     // utf8: whether the line is cut into characters as UTF-8, or into bytes.
     explicit LineEditor(bool utf8 = true) : edit(utf8), search(utf8), drawing(utf8), utf8(utf8) {}
@@ -31,6 +42,13 @@ public:
     // Whether the terminal has the insert and delete of cells, with which
     // an edit in the middle of the row moves the rest of it in place.
     void shiftCells(bool has) { drawing.shiftCells(has); }
+
+    // The terminal's interrupt, quit and suspend keys, which come before
+    // any binding.
+    void signalKeys(SignalKeys _signals) {
+        signals = _signals;
+        keys.setSignalKeys(_signals);
+    }
 
     // Starts a new, empty line at the newest end of the history; purpose
     // says where its words stand in a key's place and which keys Tab may
@@ -44,6 +62,10 @@ public:
     // reportExpected: the terminal has been asked where the cursor is, and
     // its answer may come next.
     std::size_t feed(std::string_view input, Event& event, bool reportExpected = false);
+
+    // Takes keys from input as feed does, but drops them: they were typed
+    // ahead of an interrupt. Only a cursor report comes out, as its event.
+    std::size_t drop(std::string_view input, Event& event, bool reportExpected);
 
     // The line as it stands (while searching, the line found), and the
     // cursor's place in it, in bytes.
@@ -69,10 +91,6 @@ public:
     // in case it began one, is taken as the key.
     void noAnswerComing();
 
-    // Whether the next byte is taken as itself: the terminal should then let
-    // the signal and flow-control keys through for it.
-    bool awaitsLiteralKey() const { return keys.takesNextLiterally(); }
-
     // Whether a paste has begun and not yet ended.
     bool inPaste() const { return keys.inPaste(); }
 
@@ -90,6 +108,11 @@ public:
     // below the row, for a window `height` rows high (0: not known), and the
     // line is drawn again below it once the listing is over.
     Drawing draw(std::string_view lead, std::size_t width, std::size_t height = 0);
+
+    // After Event::interrupt: `^C` where the cursor stands, as much of it as
+    // the row (or the listing's question) leaves before its last column,
+    // for a window `width` columns wide.
+    std::string interruptMark(std::size_t width) const;
 
     // Whether a Tab's listing is on the screen below the row the line was
     // drawn on, which is then no longer the cursor's.
@@ -113,7 +136,8 @@ private:
     KeyReader keys;
     LineEdit edit;
     History history;
-    ReverseSearch search;
+    HistorySearch search;
+    SignalKeys signals;
     RowDrawing drawing;
     LinePurpose purpose;
     std::optional<Listing> listing;
@@ -204,8 +228,10 @@ private:
         newer,
         oldest,
         newest,
-        search,
-        searchAgain,
+        searchBackward,
+        searchForward,
+        searchBackwardAgain,
+        searchForwardAgain,
         shortenQuery,
         cancelSearch,
         clearScreen,
@@ -237,7 +263,14 @@ private:
 
     Keymap keymap() const;
 
+    // keep: false to take keys only as far as the key reader needs them.
+    std::size_t take(std::string_view input, Event& event, bool reportExpected, bool keep);
+
     Event handleKey(const Key& key);
+
+    // A signal key's event: the interrupt drops the line, which no key
+    // awaited any more.
+    Event signalled(const Key& key);
 
     // Leaves the search with the line found, as if it had been recalled.
     void leaveSearch();

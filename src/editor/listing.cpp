@@ -46,6 +46,7 @@ std::string Listing::question(State of) {
             endRow(out);
         }
         out.append(text, at, cells);
+        questionEnd = std::min(cells, text.size() - at);
         ++questionHeight;
     }
     return out;

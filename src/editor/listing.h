@@ -58,6 +58,9 @@ public:
     // The listing ends where it waits, as a pasted text or a stop ends it.
     void stop();
 
+    // The column after the question or the pause it waits at.
+    std::size_t column() const { return questionEnd; }
+
     // The row that the listing waits on was written over (the program was
     // stopped and continued): its question is written again.
     void askAgain();
@@ -76,8 +79,10 @@ private:
     std::string pending;
     std::size_t questionAt = std::string::npos;
     State questionFor = State::asking;
-    // The rows the question or the pause was last written on.
+    // The rows the question or the pause was last written on, and the
+    // cells of its last.
     std::size_t questionHeight = 1;
+    std::size_t questionEnd = 0;
     // The layout, once the rows are first written, and the width it is for:
     // each key's columns, the columns a key and the room after it take, the
     // keys a row holds, how many rows there are, and which comes next.

@@ -15,9 +15,10 @@ AnswerDue answerDue;
 
 namespace {
 
-// The person's own modes, the editor's, and the editor's with the signal
-// and flow-control keys let through as bytes for the one key after Ctrl-V.
-enum Modes : int { unknownModes = -1, personsModes, editorsModes, literalModes };
+// The person's own modes, and the editor's: while a line is edited, with
+// every key a byte for the editor, and while the table is written, with the
+// person's signal and flow-control keys.
+enum Modes : int { unknownModes = -1, personsModes, editingModes, writingModes };
 
 termios modes[3];
 
@@ -25,13 +26,14 @@ termios modes[3];
 // the run is ending, when only the person's may go on. The signal handlers
 // read the first and the last, and they and the program both keep the
 // second true.
-volatile std::sig_atomic_t wanted = editorsModes;
+volatile std::sig_atomic_t wanted = writingModes;
 volatile std::sig_atomic_t current = personsModes;
 volatile std::sig_atomic_t ending = 0;
 
 // Set by the handlers, taken by the editor at its next safe point.
 volatile std::sig_atomic_t resized = 0;
 volatile std::sig_atomic_t continued = 0;
+volatile std::sig_atomic_t interrupted = 0;
 
 // How long an ending waits for room to write the paste mode's reset: a
 // pseudo-terminal's buffer may still be full when output starts again.
@@ -77,7 +79,7 @@ void apply(int which) {
             // Linux starts output that Ctrl-S stopped when IXON goes off,
             // and tcflow's restart only output that a program stopped.
             tcflow(STDOUT_FILENO, TCOON);
-            while (tcsetattr(STDIN_FILENO, TCSANOW, &modes[literalModes]) != 0 && errno == EINTR) {
+            while (tcsetattr(STDIN_FILENO, TCSANOW, &modes[editingModes]) != 0 && errno == EINTR) {
             }
         }
         writeWithin(ecma48::stopBracketingPastes, ending != 0 ? patienceAtTheEnd : 0);
@@ -166,6 +168,8 @@ void onContinue(int /*signo*/) {
 
 void onResize(int /*signo*/) { resized = 1; }
 
+void onInterrupt(int /*signo*/) { interrupted = 1; }
+
 struct sigaction actionOf(void (*handler)(int), int flags) {
     struct sigaction action = {};
     action.sa_handler = handler;
@@ -198,22 +202,28 @@ bool readModes() {
     if (tcgetattr(STDIN_FILENO, &person) != 0) {
         return false;
     }
-    // Key by key and without echo; the signal keys and the output processing
-    // stay as the person had them. Every byte typed arrives as it was typed:
-    // without IEXTEN, which on the BSDs would take Ctrl-V and Ctrl-O and
-    // suspend at Ctrl-Y.
+    // Key by key and without echo, from the first prompt to the end; the
+    // output processing stays as the person had it. Every byte typed
+    // arrives as it was typed: without IEXTEN, which on the BSDs would take
+    // Ctrl-V and Ctrl-O and suspend at Ctrl-Y.
     // A read never waits: the editor waits before it reads, and what it
     // found may be gone by the read, taken by a stop or discarded at Ctrl-Z.
-    termios& editing = modes[editorsModes];
-    editing = person;
-    editing.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
-    editing.c_iflag &= ~static_cast<tcflag_t>(ISTRIP | INLCR | IGNCR | ICRNL);
-    editing.c_cc[VMIN] = 0;
-    editing.c_cc[VTIME] = 0;
-    termios& literal = modes[literalModes];
-    literal = editing;
-    literal.c_lflag &= ~static_cast<tcflag_t>(ISIG);
-    literal.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    // While the table is written, the signal and flow-control keys are the
+    // person's, and an interrupt leaves the output already written to reach
+    // the screen, and what was typed ahead for the editor to drop.
+    termios& writing = modes[writingModes];
+    writing = person;
+    writing.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+    writing.c_lflag |= NOFLSH;
+    writing.c_iflag &= ~static_cast<tcflag_t>(ISTRIP | INLCR | IGNCR | ICRNL);
+    writing.c_cc[VMIN] = 0;
+    writing.c_cc[VTIME] = 0;
+    // While a line is edited every byte is the editor's, a paste's too: it
+    // reads the signal keys itself, and Ctrl-S and Ctrl-Q are its keys.
+    termios& editing = modes[editingModes];
+    editing = writing;
+    editing.c_lflag &= ~static_cast<tcflag_t>(ISIG);
+    editing.c_iflag &= ~static_cast<tcflag_t>(IXON);
     return true;
 }
 
@@ -228,10 +238,16 @@ void installHandlers() {
             sigaction(signo, &endingAction, nullptr);
         }
     };
-    for (const int signo : {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,   SIGALRM, SIGUSR1, SIGUSR2,
-                            SIGPIPE, SIGXFSZ, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGABRT,
-                            SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,    SIGTRAP, SIGSYS}) {
+    for (const int signo :
+         {SIGHUP, SIGQUIT, SIGTERM, SIGALRM, SIGUSR1, SIGUSR2, SIGPIPE, SIGXFSZ, SIGXCPU, SIGVTALRM,
+          SIGPROF, SIGIO, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS}) {
         install(signo);
+    }
+    // At the terminal an interrupt ends no run: it drops the line, or what
+    // the line entered still holds.
+    if (isDefault(SIGINT)) {
+        const struct sigaction interruptAction = actionOf(onInterrupt, SA_RESTART);
+        sigaction(SIGINT, &interruptAction, nullptr);
     }
 #ifdef SIGPWR
     install(SIGPWR);
@@ -259,7 +275,18 @@ void installHandlers() {
     sigaction(SIGWINCH, &resizeAction, nullptr);
 }
 
-void wantLiteralKey(bool literal) { wanted = literal ? literalModes : editorsModes; }
+SignalKeys signalKeys() {
+    const termios& person = modes[personsModes];
+    const auto key = [&person](int which) {
+        return person.c_cc[which] == _POSIX_VDISABLE ? SignalKeys::none : person.c_cc[which];
+    };
+    return {key(VINTR), key(VQUIT), key(VSUSP)};
+}
+
+void editLines(bool editing) {
+    wanted = editing ? editingModes : writingModes;
+    takeTerminal();
+}
 
 // Modes are put back after a stop only while the run goes on.
 void takeTerminal() {
@@ -280,6 +307,12 @@ void releaseTerminal(CursorReport partial) {
 bool resizeCame() {
     const bool came = resized != 0;
     resized = 0;
+    return came;
+}
+
+bool interruptCame() {
+    const bool came = interrupted != 0;
+    interrupted = 0;
     return came;
 }
 

@@ -4,6 +4,7 @@
 #include <csignal>
 
 #include "cursor_report.h"
+#include "key_reader.h"
 
 // The terminal's modes while the program runs, and the signal handlers that
 // give the person's own back at every ending and stop. Everything here is
@@ -35,10 +36,14 @@ bool readModes();
 // Installs the handlers of every signal that ends or stops the program.
 void installHandlers();
 
-// The editor's modes, or, for the one key after Ctrl-V, the editor's with
-// the signal and flow-control keys let through as bytes; they go on at the
-// next takeTerminal.
-void wantLiteralKey(bool literal);
+// The person's interrupt, quit and suspend keys, which the editor reads
+// itself while a line is edited.
+SignalKeys signalKeys();
+
+// The editor's modes for editing a line, where every key is a byte the
+// editor reads, or for writing the table, with the person's signal and
+// flow-control keys; on at once, unless the run is ending.
+void editLines(bool editing);
 
 // The modes the editor wants, unless the run is ending.
 void takeTerminal();
@@ -50,9 +55,10 @@ void takeTerminal();
 void releaseTerminal(CursorReport partial = {});
 
 // What the handlers saw since last asked: a change of the window's size,
-// and a continue after a stop, when someone else may have written to the
-// screen and set the modes.
+// an interrupt, and a continue after a stop, when someone else may have
+// written to the screen and set the modes.
 bool resizeCame();
+bool interruptCame();
 bool continueCame();
 
 #endif

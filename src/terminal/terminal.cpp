@@ -1,6 +1,7 @@
 #include "terminal.h"
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -46,7 +47,8 @@ class Terminal {
     std::size_t inputStart = 0;
     std::size_t inputEnd = 0;
     // The signal mask to wait for input with: the one that lets the resize
-    // and continue signals in, which are held back everywhere else.
+    // and continue signals in, which are held back everywhere else, and
+    // the interrupt, which is held back only while a line is edited.
     sigset_t waitMask;
     // What the last wait found: the terminal hung up.
     bool hungUp = false;
@@ -269,11 +271,65 @@ public:
     Terminal(bool utf8, const sigset_t& mask, CursorQuestions::Window window, bool questionsAllowed)
         : editor(utf8), questions(window, questionsAllowed, answerDue), waitMask(mask) {
         editor.shiftCells(insertsAndDeletesCells());
+        editor.signalKeys(signalKeys());
     }
 
-    bool readLine(std::string& line, const LinePurpose& purpose) {
+    TokenReader::LineRead readLine(std::string& line, const LinePurpose& purpose) {
         editor.begin(purpose);
         questions.lineBegins();
+        sigset_t interrupt;
+        sigemptyset(&interrupt);
+        sigaddset(&interrupt, SIGINT);
+        sigset_t writing;
+        sigprocmask(SIG_BLOCK, &interrupt, &writing);
+        editLines(true);
+        const TokenReader::LineRead read = editLine(line);
+        editLines(false);
+        sigprocmask(SIG_SETMASK, &writing, nullptr);
+        return read;
+    }
+
+    // Asked before each pair is taken: an interrupt came while the table
+    // was written. What was typed ahead is dropped, as the kernel's
+    // interrupt would drop it.
+    bool interruptedWriting() {
+        if (!interruptCame()) {
+            return false;
+        }
+        dropTypedAhead();
+        standardOutput.writeAndFlush("^C\n");
+        return true;
+    }
+
+    // At the end, on the program's own thread: an answer due may already be
+    // among the bytes read and not taken, and is looked for there before the
+    // terminal is read.
+    void end() { releaseTerminal(answerReadAhead()); }
+
+private:
+    // An answer due found among the bytes read and not taken is not waited
+    // for; what came of it, when it is not whole there.
+    CursorReport answerReadAhead() {
+        CursorReport report;
+        for (std::size_t i = inputStart; i < inputEnd && questions.due(); ++i) {
+            if (report.ends(static_cast<unsigned char>(input[i]))) {
+                questions.answerReadOff();
+            }
+        }
+        return report;
+    }
+
+    // The terminal's quit and suspend keys, sent to the process group as
+    // the terminal sends them: a script that started the program is quit
+    // or stopped with it. The stop's or the ending's handler reads the
+    // answer due off, unless it was read already.
+    void sendToTheGroup(int signo) {
+        answerReadAhead();
+        ::kill(0, signo);
+    }
+
+    // Edits a line until it is entered or dropped, or the input ends.
+    TokenReader::LineRead editLine(std::string& line) {
         for (;;) {
             if (inputStart == inputEnd && !editor.hasPendingKeys()) {
                 if (!inTheForeground()) {
@@ -281,10 +337,12 @@ public:
                     continue;
                 }
                 takeSignals();
+                if (interruptCame()) {
+                    return interruptLine();
+                }
                 if (questions.askForTheRow(true, nowInMilliseconds())) {
                     standardOutput.writeAsIs(ecma48::askWhereTheCursorIs);
                 }
-                wantLiteralKey(editor.awaitsLiteralKey());
                 takeTerminal();
                 // Drawn once all that came at once has been taken, and again
                 // after a signal: a resize, or a continue after a stop.
@@ -318,9 +376,17 @@ public:
                     drawLine();
                     line = editor.releaseLine();
                     standardOutput.writeAndFlush("\n");
-                    return true;
+                    return TokenReader::LineRead::line;
                 case LineEditor::Event::endOfInput:
-                    return false;
+                    return TokenReader::LineRead::ended;
+                case LineEditor::Event::interrupt:
+                    return interruptLine();
+                case LineEditor::Event::quit:
+                    sendToTheGroup(SIGQUIT);
+                    break;
+                case LineEditor::Event::suspend:
+                    sendToTheGroup(SIGTSTP);
+                    break;
                 default:
                     handleEvent(event);
                     break;
@@ -328,17 +394,51 @@ public:
         }
     }
 
-    // At the end, on the program's own thread: an answer due may already be
-    // among the bytes read and not taken, and is looked for there before the
-    // terminal is read.
-    void end() {
-        CursorReport report;
-        for (std::size_t i = inputStart; i < inputEnd && questions.due(); ++i) {
-            if (report.ends(static_cast<unsigned char>(input[i]))) {
-                questions.answerReadOff();
-            }
+    // Ctrl-C, or an interrupt from elsewhere, while a line is edited: the
+    // line is dropped, with `^C` where the cursor was, as a shell's is, and
+    // the next begins on a row of its own. Input after it stays for that
+    // line.
+    TokenReader::LineRead interruptLine() {
+        questions.drawingEnds(0, windowSize());
+        drawLine();
+        standardOutput.writeAsIs(editor.interruptMark(questions.drawingWidth()));
+        standardOutput.writeAndFlush("\n");
+        return TokenReader::LineRead::dropped;
+    }
+
+    // Drops what was read and not taken, and what the terminal holds that
+    // no read has taken yet, as much as it holds now: what comes after is
+    // typed after the interrupt. The keys go through the key reader all the
+    // same, so that a paste cut short by the drop goes on as a paste, and
+    // the answer to a question out is taken as ever.
+    void dropTypedAhead() {
+        std::size_t queued = 0;
+        int waiting = 0;
+        if (ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting > 0) {
+            queued = static_cast<std::size_t>(waiting);
         }
-        releaseTerminal(report);
+        for (;;) {
+            while (inputStart < inputEnd || editor.hasPendingKeys()) {
+                const std::size_t keysBefore = editor.keyCount();
+                LineEditor::Event event = LineEditor::Event::none;
+                inputStart += editor.drop({input + inputStart, inputEnd - inputStart}, event,
+                                          questions.reportExpected());
+                if (editor.keyCount() != keysBefore) {
+                    questions.inputCame();
+                }
+                handleEvent(event);
+            }
+            if (queued == 0) {
+                return;
+            }
+            const ssize_t count = ::read(STDIN_FILENO, input, std::min(queued, sizeof input));
+            if (count <= 0) {
+                return;
+            }
+            inputStart = 0;
+            inputEnd = static_cast<std::size_t>(count);
+            queued -= inputEnd;
+        }
     }
 };
 
@@ -402,8 +502,8 @@ bool startLineEditing(bool utf8) {
 
 void runConsoleAtTerminal() {
     // One line at a time through the line editor; a read error ends the run.
-    TokenReader input([](std::string& line, const LinePurpose& purpose) {
-        return terminal->readLine(line, purpose);
-    });
+    TokenReader input([](std::string& line,
+                         const LinePurpose& purpose) { return terminal->readLine(line, purpose); },
+                      [] { return terminal->interruptedWriting(); });
     runConsole<true>(input);
 }

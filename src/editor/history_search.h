@@ -1,5 +1,5 @@
-#ifndef SYMTAB_REVERSE_SEARCH_H
-#define SYMTAB_REVERSE_SEARCH_H
+#ifndef SYMTAB_HISTORY_SEARCH_H
+#define SYMTAB_HISTORY_SEARCH_H
 
 #include <cstddef>
 #include <string>
@@ -7,25 +7,28 @@
 
 #include "history.h"
 
-// Ctrl-R: the history searched backward as the text looked for is typed.
-// It only finds; what is found becomes the line when the search is left.
-class ReverseSearch {
+// Ctrl-R and Ctrl-S: the history searched backward or forward as the text
+// looked for is typed, as readline's incremental search does. It only
+// finds; what is found becomes the line when the search is left.
+class HistorySearch {
 public:
     static constexpr std::size_t queryLimit = 256;
 
-    explicit ReverseSearch(bool utf8) : utf8(utf8) {}
+    explicit HistorySearch(bool utf8) : utf8(utf8) {}
 
     bool active() const { return searching; }
+    bool forward() const { return forwards; }
     bool failing() const { return failed; }
     bool matched() const { return hasMatch; }
     const std::string& query() const { return text; }
     std::size_t entry() const { return found; }
     std::size_t place() const { return at; }
 
-    // Searches from the entry shown back.
-    void start(const History& history);
+    // Searches from the entry shown on: back to older entries, or forward
+    // to newer ones.
+    void start(const History& history, bool forwards);
 
-    // Leaves the search, whose query a later Ctrl-R on no query takes up
+    // Leaves the search, whose query a later search on no query takes up
     // again, as readline's does.
     void stop() {
         if (searching && !text.empty()) {
@@ -40,9 +43,10 @@ public:
     // The query grows; the place found may still hold it.
     void type(const History& history, std::string_view bytes);
 
-    // Ctrl-R again: the next earlier place, in the line found, then older;
-    // on no query, the query of the search before.
-    void again(const History& history);
+    // Ctrl-R or Ctrl-S again: the next place that way from the one found,
+    // in the line found, then in the lines beyond; on no query, the query
+    // of the search before.
+    void again(const History& history, bool forwards);
 
     // Backspace: a shorter query, which the place found still holds, so the
     // line found stays, as in readline.
@@ -51,6 +55,7 @@ public:
 private:
     bool utf8;
     bool searching = false;
+    bool forwards = false;
     bool failed = false;
     bool hasMatch = false;
     std::string text;
@@ -60,8 +65,12 @@ private:
     std::size_t found = 0;
     std::size_t at = 0;
 
+    // Looks the search's way from the place found, or past it; with none
+    // found yet, from the entry the search started from.
+    void lookOn(const History& history, bool past);
+
     // Where nothing is found, the search fails and what it showed stays.
-    void look(const History& history, std::size_t from, std::size_t before);
+    void look(const History& history, std::size_t from, std::size_t place);
 };
 
 #endif

@@ -1,4 +1,4 @@
-#include "reverse_search.h"
+#include "history_search.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 
 namespace {
 
-// What a search does, one step at a time: '^' Ctrl-R again, '<' Backspace,
-// '|' the search left and a new one begun, '!' the search cancelled (Ctrl-G)
-// and a new one begun, anything else typed.
+// What a search does, one step at a time: '^' Ctrl-R again, '>' Ctrl-S
+// again, '<' Backspace, '|' the search left and a new one begun, '!' the
+// search cancelled (Ctrl-G) and a new one begun, anything else typed.
 struct SearchCase {
     // cppcheck-suppress unusedStructMember ; read by the name printer
     std::string name;
@@ -22,28 +22,33 @@ struct SearchCase {
     std::size_t entry;
     std::size_t place;
     std::string query;
+    // Whether the search begins forward (Ctrl-S), and from which entry
+    // shown.
+    bool forward = false;
+    std::size_t from = 3;
 };
 
 std::ostream& operator<<(std::ostream& os, const SearchCase& testCase) {
     return os << testCase.name;
 }
 
-class ReverseSearchTest : public testing::TestWithParam<SearchCase> {};
+class HistorySearchTest : public testing::TestWithParam<SearchCase> {};
 
 // Over "alpha 1", "beta 2" and "alphabet 3", oldest first, from the line
-// being written.
-TEST_P(ReverseSearchTest, FindsAndFailsAsTheQueryChanges) {
+// being written or the entry shown.
+TEST_P(HistorySearchTest, FindsAndFailsAsTheQueryChanges) {
     const SearchCase& testCase = GetParam();
     History history;
     for (const char* line : {"alpha 1", "beta 2", "alphabet 3"}) {
         history.add(line);
     }
     history.startLine();
-    ReverseSearch search(true);
-    search.start(history);
+    history.show(testCase.from, "");
+    HistorySearch search(true);
+    search.start(history, testCase.forward);
     for (const char step : testCase.steps) {
-        if (step == '^') {
-            search.again(history);
+        if (step == '^' || step == '>') {
+            search.again(history, step == '>');
         } else if (step == '<') {
             search.shorten(history);
         } else if (step == '|' || step == '!') {
@@ -52,7 +57,7 @@ TEST_P(ReverseSearchTest, FindsAndFailsAsTheQueryChanges) {
             } else {
                 search.cancel();
             }
-            search.start(history);
+            search.start(history, testCase.forward);
         } else {
             search.type(history, std::string(1, step));
         }
@@ -67,7 +72,7 @@ TEST_P(ReverseSearchTest, FindsAndFailsAsTheQueryChanges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Steps, ReverseSearchTest,
+    Steps, HistorySearchTest,
     testing::Values(
         SearchCase{"NothingTypedFindsNothing", "", false, false, 0, 0, ""},
         SearchCase{"TheNewestPlace", "al", false, true, 2, 0, "al"},
@@ -91,7 +96,25 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"TheLastQueryIsTheNewest", "be|al|^", false, true, 2, 0, "al"},
         SearchCase{"AgainOnAQueryDoesNotTakeUpTheLastOne", "be|al^", false, true, 0, 0, "al"},
         SearchCase{"ACancelledQueryIsNotTakenUp", "be|al!^", false, true, 2, 5, "be"},
-        SearchCase{"ASearchLeftWithNoQueryKeepsTheOneBefore", "be||^", false, true, 2, 5, "be"}),
+        SearchCase{"ASearchLeftWithNoQueryKeepsTheOneBefore", "be||^", false, true, 2, 5, "be"},
+        // Forward, from the oldest entry shown: the newer ones, each from
+        // its start.
+        SearchCase{"ForwardFromTheLineWrittenFindsNothing", "al", true, false, 0, 0, "al", true},
+        SearchCase{"ForwardSkipsTheEntryShown", "al", false, true, 2, 0, "al", true, 0},
+        SearchCase{"ForwardTheOldestPlaceFirst", "a", false, true, 1, 3, "a", true, 0},
+        SearchCase{"ForwardAgainTheNextInTheLine", "a>", false, true, 2, 0, "a", true, 0},
+        SearchCase{"ForwardAgainInTheLineFound", "a>>", false, true, 2, 4, "a", true, 0},
+        SearchCase{"ForwardPastTheNewestFailsAndKeepsTheLine", "be>>", true, true, 2, 5, "be", true,
+                   0},
+        SearchCase{"ForwardMoreThatStillHoldsStays", "alp", false, true, 2, 0, "alp", true, 0},
+        SearchCase{"ForwardBackspaceKeepsThePlace", "al><", false, true, 2, 0, "a", true, 0},
+        SearchCase{"ForwardOnNoQueryTakesUpTheLastQuery", "be|>", false, true, 1, 0, "be", true, 0},
+        // Ctrl-S in a backward search turns it round, and Ctrl-R back.
+        SearchCase{"TurnedForward", "al^>", false, true, 2, 0, "al"},
+        SearchCase{"TurnedBackward", "a>>^", false, true, 2, 0, "a", true, 0},
+        SearchCase{"TurnedWhereNothingWasFound", "alph^", false, true, 2, 0, "alph", true},
+        SearchCase{"AgainTheSameWayWhereNothingWasFound", "alph>", true, false, 0, 0, "alph", true},
+        SearchCase{"TurnedFromFailingBackward", "alpha^^>", false, true, 2, 0, "alpha", false, 2}),
     [](const testing::TestParamInfo<SearchCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "last_match.h"
+#include "pattern_match.h"
 
 #include <gtest/gtest.h>
 
@@ -23,15 +23,15 @@ std::ostream& operator<<(std::ostream& os, const MatchCase& testCase) {
     return os << testCase.name;
 }
 
-class LastMatchTest : public testing::TestWithParam<MatchCase> {};
+class PatternMatchTest : public testing::TestWithParam<MatchCase> {};
 
-TEST_P(LastMatchTest, FindsTheLastWholeMatchBeforeTheEnd) {
+TEST_P(PatternMatchTest, FindsTheLastWholeMatchBeforeTheEnd) {
     const MatchCase& testCase = GetParam();
-    EXPECT_EQ(LastMatch(testCase.pattern).in(testCase.text, testCase.end), testCase.found);
+    EXPECT_EQ(PatternMatch(testCase.pattern).lastIn(testCase.text, testCase.end), testCase.found);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, LastMatchTest,
+    Cases, PatternMatchTest,
     testing::Values(MatchCase{"TheLastOfSeveral", "ab", "ab-ab-ab", 8, 6},
                     MatchCase{"OneCutByTheEndIsNotWhole", "ab", "ab-ab-ab", 7, 3},
                     MatchCase{"AtTheStart", "abc", "abcdef", 6, 0},
@@ -51,9 +51,34 @@ INSTANTIATE_TEST_SUITE_P(
                     MatchCase{"BytesAbove127", "\xc3\xa9", "caf\xc3\xa9 \xc3\xa9t\xc3\xa9", 11, 9}),
     [](const testing::TestParamInfo<MatchCase>& info) { return info.param.name; });
 
+class FirstMatchTest : public testing::TestWithParam<MatchCase> {};
+
+// `end` is where the search starts.
+TEST_P(FirstMatchTest, FindsTheFirstMatchFromTheStart) {
+    const MatchCase& testCase = GetParam();
+    EXPECT_EQ(PatternMatch(testCase.pattern).firstIn(testCase.text, testCase.end), testCase.found);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FirstMatchTest,
+    testing::Values(MatchCase{"TheFirstOfSeveral", "ab", "ab-ab-ab", 0, 0},
+                    MatchCase{"OneAtTheStartCounts", "ab", "ab-ab-ab", 3, 3},
+                    MatchCase{"OnePastTheStartIsNext", "ab", "ab-ab-ab", 4, 6},
+                    MatchCase{"AtTheEnd", "def", "abcdef", 1, 3},
+                    MatchCase{"None", "abd", "abcabc", 0, npos},
+                    MatchCase{"CutByTheEnd", "abcd", "xabc", 0, npos},
+                    MatchCase{"AnEmptyPatternMatchesAtTheStart", "", "abc", 2, 2},
+                    MatchCase{"NothingPastTheEnd", "", "abc", 4, npos},
+                    MatchCase{"Overlapping", "aab", "aaab", 0, 1},
+                    MatchCase{"Periodic", "abab", "xabababab", 2, 3},
+                    MatchCase{"FallsBackInsideThePattern", "abaab", "abaabaab", 1, 3},
+                    MatchCase{"RunOfOneByteThenAnother", std::string(255, ' ') + "Q",
+                              std::string(1000, ' '), 0, npos}),
+    [](const testing::TestParamInfo<MatchCase>& info) { return info.param.name; });
+
 // Over every short text and pattern of two letters that a seeded generator
-// gives, the same place as a plain search backward.
-TEST(LastMatchTest, AgreesWithAPlainSearch) {
+// gives, the same places as plain searches backward and forward.
+TEST(PatternMatchTest, AgreesWithAPlainSearch) {
     std::mt19937 random(20261221);
     std::uniform_int_distribution<int> letter(0, 1);
     std::uniform_int_distribution<std::size_t> length(0, 12);
@@ -69,8 +94,10 @@ TEST(LastMatchTest, AgreesWithAPlainSearch) {
         const std::string text = randomText(length(random) * 2);
         const std::size_t end = std::uniform_int_distribution<std::size_t>(0, text.size())(random);
         const std::size_t plain = end < pattern.size() ? npos : text.substr(0, end).rfind(pattern);
-        ASSERT_EQ(LastMatch(pattern).in(text, end), plain)
+        ASSERT_EQ(PatternMatch(pattern).lastIn(text, end), plain)
             << "pattern " << pattern << " in " << text << " before " << end;
+        ASSERT_EQ(PatternMatch(pattern).firstIn(text, end), text.find(pattern, end))
+            << "pattern " << pattern << " in " << text << " from " << end;
     }
 }
 
