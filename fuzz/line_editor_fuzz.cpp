@@ -642,7 +642,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 checkCursor(drawn, whole, usable, near, utf8);
             }
         }
-        if (event == LineEditor::Event::entered || event == LineEditor::Event::endOfInput) {
+        if (event == LineEditor::Event::interrupt) {
+            // `^C`, or as much of it as the row leaves before its last column.
+            const std::string mark = editor.interruptMark(widths[round % 2]);
+            const std::size_t usable = RowDrawing::columnsOf(widths[round % 2]) - 1;
+            if (std::string_view("^C").substr(0, mark.size()) != mark ||
+                (!editor.showsListing() && row.cursor() + mark.size() > usable)) {
+                fail("a mark of Ctrl-C past the row's last column but one", mark);
+            }
+        }
+        if (event == LineEditor::Event::entered || event == LineEditor::Event::endOfInput ||
+            event == LineEditor::Event::interrupt) {
             editor.releaseLine();
             editor.begin(purpose);
         }

@@ -81,6 +81,17 @@ std::ostream& operator<<(std::ostream& os, const ReaderCase& testCase) {
 
 class KeyReaderTest : public testing::TestWithParam<ReaderCase> {};
 
+// A signal key set to a printable byte, or one above 127, is a key of its
+// own, ending a run of text, after ESC too (as the terminal would take it);
+// in a paste and after Ctrl-V it is a byte like any.
+TEST(KeyReaderTest, SignalKeysAreKeysOfTheirOwn) {
+    KeyReader reader;
+    reader.setSignalKeys({'q', 0xE9, SignalKeys::none});
+    EXPECT_EQ(keysOf(reader, "abqc\xe9\x1bq\x1b[200~q\x1b[201~\x16q", 64, false),
+              (std::vector<std::string>{"t:ab", "c:71", "t:c", "c:e9", "c:alt-71", "P:q", "c:16",
+                                        "l:71"}));
+}
+
 // The same keys whether the bytes come at once or one by one.
 TEST_P(KeyReaderTest, CutsBytesIntoKeys) {
     const ReaderCase& testCase = GetParam();

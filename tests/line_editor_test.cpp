@@ -29,6 +29,10 @@ struct Typist {
     std::vector<std::string> lines;
     bool ended = false;
     int clears = 0;
+    // The signal keys read: each interrupt drops the line for a new one.
+    int interrupts = 0;
+    int quits = 0;
+    int suspends = 0;
 
     // Widths of characters come from the locale's wcwidth.
     explicit Typist(bool utf8 = true) : editor(utf8) {
@@ -47,6 +51,13 @@ struct Typist {
                 ended = true;
             } else if (event == LineEditor::Event::clearScreen) {
                 ++clears;
+            } else if (event == LineEditor::Event::interrupt) {
+                ++interrupts;
+                editor.begin();
+            } else if (event == LineEditor::Event::quit) {
+                ++quits;
+            } else if (event == LineEditor::Event::suspend) {
+                ++suspends;
             }
         }
     }
@@ -837,6 +848,93 @@ TEST(LineEditorTest, HistoryKeepsTheLastThousandLines) {
     EXPECT_EQ(typist.editor.line(), "1");
 }
 
+struct SignalCase {
+    // cppcheck-suppress unusedStructMember ; read by nameOf
+    std::string name;
+    SignalKeys signals;
+    std::string keys;
+    // Then: the line, the signal keys read, and the lines entered.
+    std::string line;
+    int interrupts;
+    int quits;
+    int suspends;
+    std::vector<std::string> entered = {};
+};
+
+std::ostream& operator<<(std::ostream& os, const SignalCase& testCase) {
+    return os << testCase.name;
+}
+
+class SignalKeysTest : public testing::TestWithParam<SignalCase> {};
+
+TEST_P(SignalKeysTest, ComeBeforeEveryBinding) {
+    const SignalCase& testCase = GetParam();
+    Typist typist;
+    typist.editor.signalKeys(testCase.signals);
+    typist.type(testCase.keys);
+    EXPECT_EQ(typist.editor.line(), testCase.line);
+    EXPECT_EQ(typist.interrupts, testCase.interrupts);
+    EXPECT_EQ(typist.quits, testCase.quits);
+    EXPECT_EQ(typist.suspends, testCase.suspends);
+    EXPECT_EQ(typist.lines, testCase.entered);
+}
+
+const SignalKeys kUsual;
+const SignalKeys kNone{SignalKeys::none, SignalKeys::none, SignalKeys::none};
+// As after stty intr ^X, quit q, susp ^@.
+const SignalKeys kMoved{0x18, 'q', 0x00};
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, SignalKeysTest,
+    testing::Values(
+        SignalCase{"CtrlCDropsTheLine", kUsual, "abc\x03", "", 1, 0, 0},
+        SignalCase{"WhatFollowsIsTheNextLine", kUsual,
+                   "abc\x03"
+                   "de",
+                   "de", 1, 0, 0},
+        SignalCase{
+            "TheLineDroppedIsNoHistory", kUsual, "a 1\rxyz\x03"s + kUp, "a 1", 1, 0, 0, {"a 1"}},
+        SignalCase{"TheUndoIsFresh", kUsual, "abc\x03\x1f", "", 1, 0, 0},
+        SignalCase{"AfterCtrlV", kUsual, "\x16\x03", "\x03", 0, 0, 0},
+        SignalCase{"AfterCtrlQ", kUsual, "\x11\x1a", "\x1a", 0, 0, 0},
+        SignalCase{"InAPaste", kUsual, "\x1b[200~a\x03\x1a\x1c\x13\x11\x1b[201~",
+                   "a\x03\x1a\x1c\x13\x11", 0, 0, 0},
+        SignalCase{"WithAlt", kUsual, "ab\x1b\x03", "", 1, 0, 0},
+        SignalCase{"AfterCtrlX", kUsual, "ab\x18\x03", "", 1, 0, 0},
+        SignalCase{"AfterCtrlRightBracket", kUsual, "ab\x1d\x03", "", 1, 0, 0},
+        SignalCase{"ACountGoesWithTheLine", kUsual,
+                   "\x1b"
+                   "3\x03x",
+                   "x", 1, 0, 0},
+        SignalCase{"InASearch",
+                   kUsual,
+                   "ab 1\r\x12"
+                   "ab\x03",
+                   "",
+                   1,
+                   0,
+                   0,
+                   {"ab 1"}},
+        // Quit and suspend leave the line as it is, for after the stop.
+        SignalCase{"CtrlBackslashQuits", kUsual, "ab\x1c", "ab", 0, 1, 0},
+        SignalCase{"CtrlZSuspends", kUsual,
+                   "ab\x1a"
+                   "c",
+                   "abc", 0, 0, 1},
+        SignalCase{"DisabledKeysAreNoKeys", kNone, "ab\x03\x1c\x1a", "ab", 0, 0, 0},
+        // The terminal's settings: Ctrl-X interrupts, before its prefix; a
+        // printable quit key ends a run of text; Ctrl-@ suspends, and no
+        // longer sets the mark.
+        SignalCase{"MovedInterrupt", kMoved,
+                   "ab\x03\x18"
+                   "c",
+                   "c", 1, 0, 0},
+        SignalCase{"PrintableQuit", kMoved, "abqc", "abc", 0, 1, 0},
+        SignalCase{"APrintableKeyInAPasteIsText", kMoved, "\x1b[200~aqb\x1b[201~", "aqb", 0, 0, 0},
+        SignalCase{"AfterCtrlVAPrintableKeyIsText", kMoved, "a\x16q", "aq", 0, 0, 0},
+        SignalCase{"NulSuspends", kMoved, "a\0b"s, "ab", 0, 0, 1}),
+    nameOf<SignalCase>);
+
 TEST(LineEditorTest, CtrlDOnAnEmptyLineEndsTheInput) {
     Typist typist;
     typist.type("a\x7f\x04");
@@ -990,6 +1088,20 @@ INSTANTIATE_TEST_SUITE_P(
                  80, "(reverse-i-search)`a': a\xc3\xa9 1", 23},
         DrawCase{"CtrlGShowsTheLineWithoutTheSearch", "", "apple 1\rab\x12pp\x07", 80, "ab", 2},
         DrawCase{"FailedSearch", "", "\x12z", 80, "(failed reverse-i-search)`z':", 30},
+        // Ctrl-S searches forward, with readline's leads, and Ctrl-R turns
+        // it back.
+        DrawCase{"ForwardSearch", "key? ",
+                 "apple 1\rbanana 2\r\x1b<\x13"
+                 "an",
+                 80, "key? (i-search)`an': banana 2", 22},
+        DrawCase{"FailedForwardSearch", "key? ",
+                 "apple 1\r\x13"
+                 "ap",
+                 80, "key? (failed i-search)`ap':", 28},
+        DrawCase{"ForwardSearchTurnedBack", "key? ",
+                 "banana 2\rapple 1\r\x1b<\x13"
+                 "a\x13\x12",
+                 80, "key? (reverse-i-search)`a': banana 2", 33},
         // Ctrl-R on no query searches on with the last query, from the line
         // the last search left.
         DrawCase{"CtrlRAgainOnNoQueryTakesUpTheLastOne", "key? ",

@@ -601,6 +601,76 @@ TEST_F(ShellTest, BackgroundThenForeground) {
     EXPECT_TRUE(modesAreTheShells());
 }
 
+// Ctrl-Z stops the job the program is in, as the terminal's own Ctrl-Z
+// does: a script that started it stops with it, and the shell takes the
+// terminal back; fg brings both back, the line as it was.
+TEST_F(ShellTest, CtrlZStopsTheScriptThatStartedItAndFgBringsItBack) {
+    session.type("sh -c '" SYMTAB_BINARY "; echo the-script-went-on'");
+    session.press({"Enter"});
+    ASSERT_TRUE(cursorRowIs(session, "key?"));
+    session.type("abc");
+    ASSERT_TRUE(cursorRowIs(session, "key? abc"));
+    session.press({"C-z"});
+    EXPECT_TRUE(run("", "Stopped"));
+    EXPECT_TRUE(modesAreTheShells());
+    session.type("fg");
+    session.press({"Enter"});
+    EXPECT_TRUE(cursorRowIs(session, "key? abc"));
+    session.type(" 1");
+    session.press({"Enter"});
+    EXPECT_TRUE(run("", "Inserting key:val abc:1"));
+    EXPECT_TRUE(cursorRowIs(session, "key?"));
+    session.press({"C-d"});
+    EXPECT_TRUE(run("", "the-script-went-on"));
+    EXPECT_TRUE(modesAreTheShells());
+}
+
+// Ctrl-\ quits the job, the script that started the program with it.
+TEST_F(ShellTest, CtrlBackslashQuitsTheScriptThatStartedIt) {
+    session.type("sh -c '" SYMTAB_BINARY "; echo the-script-went-on'");
+    session.press({"Enter"});
+    ASSERT_TRUE(cursorRowIs(session, "key?"));
+    session.press({"C-\\"});
+    EXPECT_TRUE(run("echo back-in-the-shell", "back-in-the-shell"));
+    const Rows rows = session.rows();
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), "the-script-went-on"), 0)
+        << testing::PrintToString(rows);
+    EXPECT_TRUE(modesAreTheShells());
+}
+
+// Ctrl-C drops the line and keeps the table; after the run the shell's
+// keys are its own again: Ctrl-C interrupts a command, and a paste comes
+// without the markers of a bracketed one.
+TEST_F(ShellTest, CtrlCKeepsTheTableAndLeavesTheShellItsKeys) {
+    ASSERT_TRUE(startSymtab());
+    session.type("a 1");
+    session.press({"Enter"});
+    EXPECT_TRUE(run("", "Inserting key:val a:1"));
+    session.type("half");
+    EXPECT_TRUE(cursorRowIs(session, "key? half"));
+    session.press({"C-c"});
+    EXPECT_TRUE(cursorRowIs(session, "key?"));
+    session.type("b 2");
+    session.press({"Enter"});
+    EXPECT_TRUE(run("", "b:2, a:1,"));
+    EXPECT_TRUE(cursorRowIs(session, "key?"));
+    session.press({"C-d"});
+    EXPECT_TRUE(cursorRowIs(session, "$"));
+    EXPECT_TRUE(modesAreTheShells());
+    session.type("sleep 1000");
+    session.press({"Enter"});
+    session.press({"C-c"});
+    EXPECT_TRUE(cursorRowIs(session, "$"));
+    session.type("cat");
+    session.press({"Enter"});
+    session.paste("PASTED");
+    session.press({"Enter", "C-d"});
+    EXPECT_TRUE(cursorRowIs(session, "$"));
+    const Rows rows = session.rows();
+    EXPECT_EQ(rowsHolding(rows, "PASTED"), 2u) << testing::PrintToString(rows);
+    EXPECT_EQ(rowsHolding(rows, "200~"), 0u) << testing::PrintToString(rows);
+}
+
 // Resized while stopped: drawn for the new width when brought back, and each
 // key then redraws the same row.
 TEST_F(ShellTest, AResizeWhileStoppedIsSeenAtTheForeground) {

@@ -39,50 +39,58 @@ public:
     // The keys a word in a key's place may complete at the terminal.
     void offerKeys(KeysStartingWith keys) { keysHeld = std::move(keys); }
 
-    // What a word read stands for: at the terminal, a word in a key's place
-    // may be completed from the keys offered.
-    enum class Word { key, value };
-
     // Shows each prompt, then reads the next word after it into key and
     // value; false at the end of the input. A read error ends the run.
     bool readPair(const char* keyPrompt, std::string& key, const char* valuePrompt,
                   std::string& value) {
-        if (readLine == nullptr) {
-            return read(keyPrompt, key, Word::key) == LineRead::line &&
-                   read(valuePrompt, value, Word::value) == LineRead::line;
+        if (readLine != nullptr) {
+            return readPairFromLines(keyPrompt, key, valuePrompt, value);
         }
-        for (;;) {
-            if (read(keyPrompt, key, Word::key) == LineRead::ended) {
-                return false;
-            }
-            const LineRead valueRead = read(valuePrompt, value, Word::value);
-            if (valueRead != LineRead::dropped) {
-                return valueRead == LineRead::line;
-            }
-        }
+        return readFromStream(keyPrompt, key) && readFromStream(valuePrompt, value);
     }
 
 private:
+    // What a word read stands for: at the terminal, a word in a key's place
+    // may be completed from the keys offered.
+    enum class Word { key, value };
+
     LineReader readLine;
     Interrupted interrupted;
     KeysStartingWith keysHeld;
     std::string line;
     std::size_t next = 0;
 
-    // Shows prompt, then reads the next word into token.
-    LineRead read(const char* prompt, std::string& token, Word word) {
-        if (interrupted != nullptr && word == Word::key && interrupted()) {
-            dropLine();
-        }
-        standardOutput.writeAndFlush(prompt);
-        const LineRead found = readLine != nullptr     ? readFromLines(prompt, word, token)
-                               : readFromStream(token) ? LineRead::line
-                                                       : LineRead::ended;
-        if (found == LineRead::ended && standardOutput.atTerminal()) {
-            // The next shell prompt starts on a line of its own.
+    // At the end of the input, at a terminal, the next shell prompt starts
+    // on a line of its own.
+    static void inputEnded() {
+        if (standardOutput.atTerminal()) {
             standardOutput.writeAndFlush("\n");
         }
-        return found;
+    }
+
+    bool readFromStream(const char* prompt, std::string& token) {
+        standardOutput.writeAndFlush(prompt);
+        if (readFromStream(token)) {
+            return true;
+        }
+        inputEnded();
+        return false;
+    }
+
+    // A line dropped while the value was awaited drops the key in hand too.
+    // Out of line, as only a terminal comes here: the console's loop, which
+    // writes the table, stays as small as it is on pipes.
+    [[gnu::noinline]] bool readPairFromLines(const char* keyPrompt, std::string& key,
+                                             const char* valuePrompt, std::string& value) {
+        for (;;) {
+            if (readFromLines(keyPrompt, Word::key, key) == LineRead::ended) {
+                return false;
+            }
+            const LineRead valueRead = readFromLines(valuePrompt, Word::value, value);
+            if (valueRead != LineRead::dropped) {
+                return valueRead == LineRead::line;
+            }
+        }
     }
 
     void dropLine() {
@@ -111,16 +119,23 @@ private:
         return next < line.size();
     }
 
-    // A line can hold a key and its value, or more; a line without a word
-    // brings the same prompt again, and a line dropped brings the key's.
-    // Out of line, as only a terminal comes here: the console's loop, which
-    // writes the table, stays as small as it is on pipes.
-    [[gnu::noinline]] LineRead readFromLines(const char* prompt, Word word, std::string& token) {
+    // Shows prompt, then reads the next word into token. A line can hold a
+    // key and its value, or more; a line without a word brings the same
+    // prompt again, and a line dropped brings the key's. Before a key, what
+    // the line still holds is dropped where an interrupt came.
+    LineRead readFromLines(const char* prompt, Word word, std::string& token) {
+        if (word == Word::key && interrupted != nullptr && interrupted()) {
+            dropLine();
+        }
+        standardOutput.writeAndFlush(prompt);
         while (!lineHoldsWord()) {
             const LineRead read = readLine(line, {word == Word::key, &keysHeld});
             next = 0;
             if (read != LineRead::line) {
                 dropLine();
+                if (read == LineRead::ended) {
+                    inputEnded();
+                }
                 if (read == LineRead::ended || word == Word::value) {
                     return read;
                 }

@@ -276,9 +276,9 @@ void installHandlers() {
 }
 
 SignalKeys signalKeys() {
-    const termios& person = modes[personsModes];
-    const auto key = [&person](int which) {
-        return person.c_cc[which] == _POSIX_VDISABLE ? SignalKeys::none : person.c_cc[which];
+    const auto key = [](int which) {
+        const cc_t set = modes[personsModes].c_cc[which];
+        return set == _POSIX_VDISABLE ? SignalKeys::none : set;
     };
     return {key(VINTR), key(VQUIT), key(VSUSP)};
 }
