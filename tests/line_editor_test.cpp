@@ -1126,6 +1126,11 @@ INSTANTIATE_TEST_SUITE_P(
         // character and a little of the line, down to its opening's first
         // column; at two columns the cursor's character has the one.
         DrawCase{"SearchAt20", "key? ", "apple 1\r\x12pp", 20, "(search)`p': apple>", 14},
+        // Forward, the same short leads.
+        DrawCase{"ForwardSearchAt20", "key? ", "banana 2\rapple 1\r\x1b<\x13pp", 20,
+                 "(search)`p': apple>", 14},
+        DrawCase{"FailedForwardSearchAt20", "key? ", "banana 2\rapple 1\r\x1b<\x13pp\x13", 20,
+                 "(failed)`p': apple>", 14},
         DrawCase{"SearchAt16", "key? ", "apple 1\r\x12pp", 16, "(search)`'appl>", 11},
         DrawCase{"SearchAt10", "key? ", "apple 1\r\x12pp", 10, "(searcapp", 7},
         DrawCase{"SearchAt5", "key? ", "apple 1\r\x12pp", 5, "(sep", 3},
