@@ -117,6 +117,8 @@ TerminalSession::~TerminalSession() {
 
 void TerminalSession::stopOutput() { check(::tcflow(slave, TCOOFF) == 0, "tcflow"); }
 
+void TerminalSession::startOutput() { check(::tcflow(slave, TCOON) == 0, "tcflow"); }
+
 void TerminalSession::type(std::string_view keys) {
     // Keys for a program that has ended go nowhere.
     while (!keys.empty() && !ended) {

@@ -99,8 +99,10 @@ public:
     // program.
     void resize(unsigned short columns);
 
-    // Stops the terminal's output as a program on it may, with tcflow.
+    // Stops the terminal's output as a program on it may, with tcflow, and
+    // starts it again.
     void stopOutput();
+    void startOutput();
 
     // Closes the terminal's other side, as when the terminal goes away.
     void hangUp();

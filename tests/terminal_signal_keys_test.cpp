@@ -142,6 +142,33 @@ TEST(TerminalSignalKeysTest, AnInterruptFromElsewhereDropsTheLine) {
     EXPECT_TRUE(shows(session, onTerminal("Inserting key:val z:9\nz:9, apple:1, \n")));
 }
 
+// From the start the console writes with the person's signal and
+// flow-control keys, and the terminal keeps what it was given at an
+// interrupt: Ctrl-C before the first prompt is the terminal's interrupt,
+// which the first prompt then follows, on a row of its own.
+TEST(TerminalSignalKeysTest, TheBannerIsWrittenWithThePersonsKeys) {
+    TerminalOptions options;
+    // The banner waits until the test starts the output again.
+    options.beforeExec = [] { ::tcflow(STDOUT_FILENO, TCOOFF); };
+    TerminalSession session(options);
+    const auto deadline = Clock::now() + kPatience;
+    while ((session.modesNow().c_lflag & ICANON) != 0 && Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const termios writing = session.modesNow();
+    EXPECT_EQ(writing.c_lflag & (ICANON | ECHO), 0u);
+    EXPECT_NE(writing.c_lflag & ISIG, 0u);
+    EXPECT_NE(writing.c_lflag & NOFLSH, 0u);
+    EXPECT_NE(writing.c_iflag & IXON, 0u);
+    session.type("\x03");
+    session.startOutput();
+    EXPECT_TRUE(freshPromptBelow(session, "^C"));
+    EXPECT_EQ(session.screen().rowAsSeen(2),
+              "To insert: Enter a key string and then an integer value.");
+    session.type("\x04");
+    EXPECT_EQ(session.finish(kPatienceToEnd).exitCode, 0);
+}
+
 // The number of entries in the last table line written.
 std::size_t entriesInTheLastTable(const std::string& written) {
     const std::size_t end = written.rfind(", \r\ntestLinks() printing");
