@@ -167,84 +167,268 @@ std::string LineEditor::shortSearchLead(const EditedLine& shown, std::size_t wid
     return lead;
 }
 
+// What the bound keys do, one function a command: each takes the count
+// typed before its key (1 when none was).
+struct LineEditor::Commands {
+    using E = LineEditor;
+
+    static Event searchBackwardAgain(E& editor, long long /*count*/) {
+        editor.search.again(editor.history, false);
+        return Event::none;
+    }
+    static Event searchForwardAgain(E& editor, long long /*count*/) {
+        editor.search.again(editor.history, true);
+        return Event::none;
+    }
+    static Event shortenQuery(E& editor, long long /*count*/) {
+        editor.search.shorten(editor.history);
+        return Event::none;
+    }
+    // Back to the line before the search.
+    static Event cancelSearch(E& editor, long long /*count*/) {
+        editor.search.cancel();
+        return Event::none;
+    }
+    static Event home(E& editor, long long /*count*/) {
+        editor.edit.home();
+        return Event::none;
+    }
+    static Event end(E& editor, long long /*count*/) {
+        editor.edit.end();
+        return Event::none;
+    }
+    static Event left(E& editor, long long count) {
+        editor.edit.moveBy(-count);
+        return Event::none;
+    }
+    static Event right(E& editor, long long count) {
+        editor.edit.moveBy(count);
+        return Event::none;
+    }
+    static Event wordLeft(E& editor, long long count) {
+        editor.edit.moveByWords(-count);
+        return Event::none;
+    }
+    static Event wordRight(E& editor, long long count) {
+        editor.edit.moveByWords(count);
+        return Event::none;
+    }
+    static Event deleteBackward(E& editor, long long count) {
+        editor.edit.deleteBy(-count);
+        return Event::none;
+    }
+    static Event deleteForward(E& editor, long long count) {
+        editor.edit.deleteBy(count);
+        return Event::none;
+    }
+    static Event deleteForwardOrEnd(E& editor, long long count) {
+        if (editor.edit.size() == 0) {
+            return Event::endOfInput;
+        }
+        editor.edit.deleteBy(count);
+        return Event::none;
+    }
+    static Event complete(E& editor, long long /*count*/) { return editor.complete(); }
+    static Event enter(E& editor, long long /*count*/) { return editor.enter(); }
+    // A negative count kills back to the start, as readline's does.
+    static Event killToEnd(E& editor, long long count) {
+        if (count < 0) {
+            editor.edit.killToStart();
+        } else {
+            editor.edit.killToEnd();
+        }
+        return Event::none;
+    }
+    static Event killToStart(E& editor, long long /*count*/) {
+        editor.edit.killToStart();
+        return Event::none;
+    }
+    static Event killWordAfter(E& editor, long long count) {
+        editor.edit.killWords(count);
+        return Event::none;
+    }
+    static Event killWordBefore(E& editor, long long count) {
+        editor.edit.killWords(-count);
+        return Event::none;
+    }
+    static Event killSpacedWordBefore(E& editor, long long count) {
+        editor.edit.killSpacedWords(count < 0 ? -count : count);
+        return Event::none;
+    }
+    static Event yank(E& editor, long long /*count*/) {
+        editor.ringUnless(editor.edit.yank());
+        return Event::none;
+    }
+    static Event yankOlder(E& editor, long long /*count*/) {
+        editor.ringUnless(editor.edit.yankOlder());
+        return Event::none;
+    }
+    static Event lastWord(E& editor, long long count) {
+        editor.lastWord(count);
+        return Event::none;
+    }
+    static Event revert(E& editor, long long /*count*/) {
+        editor.revert();
+        return Event::none;
+    }
+    static Event transposeWords(E& editor, long long count) {
+        editor.ringUnless(editor.edit.transposeWords(count));
+        return Event::none;
+    }
+    static Event upperCaseWord(E& editor, long long count) {
+        editor.edit.changeCase(LetterCase::upper, count);
+        return Event::none;
+    }
+    static Event lowerCaseWord(E& editor, long long count) {
+        editor.edit.changeCase(LetterCase::lower, count);
+        return Event::none;
+    }
+    static Event capitaliseWord(E& editor, long long count) {
+        editor.edit.changeCase(LetterCase::capitalised, count);
+        return Event::none;
+    }
+    static Event findForward(E& editor, long long /*count*/) {
+        editor.finding = Finding::forward;
+        return Event::none;
+    }
+    static Event findBackward(E& editor, long long /*count*/) {
+        editor.finding = Finding::backward;
+        return Event::none;
+    }
+    static Event setMark(E& editor, long long /*count*/) {
+        editor.edit.setMark();
+        return Event::none;
+    }
+    static Event swapMark(E& editor, long long /*count*/) {
+        editor.edit.swapMark();
+        return Event::none;
+    }
+    static Event undo(E& editor, long long /*count*/) {
+        editor.ringUnless(editor.edit.undo());
+        return Event::none;
+    }
+    static Event transpose(E& editor, long long count) {
+        editor.edit.transpose(count);
+        return Event::none;
+    }
+    static Event older(E& editor, long long count) {
+        editor.older(count);
+        return Event::none;
+    }
+    static Event newer(E& editor, long long count) {
+        editor.newer(count);
+        return Event::none;
+    }
+    static Event oldest(E& editor, long long /*count*/) {
+        if (editor.history.hasOlder()) {
+            editor.recall(0);
+        }
+        return Event::none;
+    }
+    static Event newest(E& editor, long long /*count*/) {
+        if (editor.history.hasNewer()) {
+            editor.recall(editor.history.entries().size());
+        }
+        return Event::none;
+    }
+    static Event searchBackward(E& editor, long long /*count*/) {
+        editor.search.start(editor.history, false);
+        return Event::none;
+    }
+    static Event searchForward(E& editor, long long /*count*/) {
+        editor.search.start(editor.history, true);
+        return Event::none;
+    }
+    static Event clearScreen(E& /*editor*/, long long /*count*/) { return Event::clearScreen; }
+    static Event literalNext(E& editor, long long /*count*/) {
+        editor.keys.takeNextLiterally();
+        return Event::none;
+    }
+    static Event prefix(E& editor, long long /*count*/) {
+        editor.prefix = true;
+        return Event::none;
+    }
+};
+
 // The keys of a shell's emacs mode. Shift is not told apart; a key with
 // modifiers bound to nothing does what it does without them, as Alt with
 // a control key and Ctrl with Home do.
 const LineEditor::Binding LineEditor::bindings[] = {
-    {Keymap::search, Key::Name::character, 0x07, 0, Action::cancelSearch},         // Ctrl-G
-    {Keymap::search, Key::Name::character, 0x08, 0, Action::shortenQuery},         // Ctrl-H
-    {Keymap::search, Key::Name::character, 0x12, 0, Action::searchBackwardAgain},  // Ctrl-R
-    {Keymap::search, Key::Name::character, 0x13, 0, Action::searchForwardAgain},   // Ctrl-S
-    {Keymap::search, Key::Name::character, 0x7F, 0, Action::shortenQuery},         // Backspace
-    {Keymap::afterCtrlX, Key::Name::character, 0x15, 0, Action::undo},             // Ctrl-X Ctrl-U
-    {Keymap::afterCtrlX, Key::Name::character, 0x18, 0, Action::swapMark},         // Ctrl-X Ctrl-X
-    {Keymap::emacs, Key::Name::character, 0x00, 0, Action::setMark},               // Ctrl-@
-    {Keymap::emacs, Key::Name::character, 0x1D, 0, Action::findForward},           // Ctrl-]
-    {Keymap::emacs, Key::Name::character, 0x1D, Key::alt, Action::findBackward},   // Alt-Ctrl-]
-    {Keymap::emacs, Key::Name::character, 0x01, 0, Action::home},                  // Ctrl-A
-    {Keymap::emacs, Key::Name::character, 0x02, 0, Action::left},                  // Ctrl-B
-    {Keymap::emacs, Key::Name::character, 0x04, 0, Action::deleteForwardOrEnd},    // Ctrl-D
-    {Keymap::emacs, Key::Name::character, 0x05, 0, Action::end},                   // Ctrl-E
-    {Keymap::emacs, Key::Name::character, 0x06, 0, Action::right},                 // Ctrl-F
-    {Keymap::emacs, Key::Name::character, 0x08, 0, Action::deleteBackward},        // Ctrl-H
-    {Keymap::emacs, Key::Name::character, '\t', 0, Action::complete},
-    {Keymap::emacs, Key::Name::character, '\n', 0, Action::enter},
-    {Keymap::emacs, Key::Name::character, 0x0B, 0, Action::killToEnd},    // Ctrl-K
-    {Keymap::emacs, Key::Name::character, 0x0C, 0, Action::clearScreen},  // Ctrl-L
-    {Keymap::emacs, Key::Name::character, '\r', 0, Action::enter},
-    {Keymap::emacs, Key::Name::character, 0x0E, 0, Action::newer},                 // Ctrl-N
-    {Keymap::emacs, Key::Name::character, 0x10, 0, Action::older},                 // Ctrl-P
-    {Keymap::emacs, Key::Name::character, 0x11, 0, Action::literalNext},           // Ctrl-Q
-    {Keymap::emacs, Key::Name::character, 0x12, 0, Action::searchBackward},        // Ctrl-R
-    {Keymap::emacs, Key::Name::character, 0x13, 0, Action::searchForward},         // Ctrl-S
-    {Keymap::emacs, Key::Name::character, 0x14, 0, Action::transpose},             // Ctrl-T
-    {Keymap::emacs, Key::Name::character, 0x15, 0, Action::killToStart},           // Ctrl-U
-    {Keymap::emacs, Key::Name::character, 0x16, 0, Action::literalNext},           // Ctrl-V
-    {Keymap::emacs, Key::Name::character, 0x17, 0, Action::killSpacedWordBefore},  // Ctrl-W
-    {Keymap::emacs, Key::Name::character, 0x18, 0, Action::prefix},                // Ctrl-X
-    {Keymap::emacs, Key::Name::character, 0x19, 0, Action::yank},                  // Ctrl-Y
-    {Keymap::emacs, Key::Name::character, 0x1F, 0, Action::undo},                  // Ctrl-_
-    {Keymap::emacs, Key::Name::character, 0x7F, 0, Action::deleteBackward},        // Backspace
-    {Keymap::emacs, Key::Name::character, 'b', Key::alt, Action::wordLeft},
-    {Keymap::emacs, Key::Name::character, 'B', Key::alt, Action::wordLeft},
-    {Keymap::emacs, Key::Name::character, 'f', Key::alt, Action::wordRight},
-    {Keymap::emacs, Key::Name::character, 'F', Key::alt, Action::wordRight},
-    {Keymap::emacs, Key::Name::character, 'd', Key::alt, Action::killWordAfter},
-    {Keymap::emacs, Key::Name::character, 'D', Key::alt, Action::killWordAfter},
-    {Keymap::emacs, Key::Name::character, 't', Key::alt, Action::transposeWords},
-    {Keymap::emacs, Key::Name::character, 'T', Key::alt, Action::transposeWords},
-    {Keymap::emacs, Key::Name::character, 'u', Key::alt, Action::upperCaseWord},
-    {Keymap::emacs, Key::Name::character, 'U', Key::alt, Action::upperCaseWord},
-    {Keymap::emacs, Key::Name::character, 'l', Key::alt, Action::lowerCaseWord},
-    {Keymap::emacs, Key::Name::character, 'L', Key::alt, Action::lowerCaseWord},
-    {Keymap::emacs, Key::Name::character, 'c', Key::alt, Action::capitaliseWord},
-    {Keymap::emacs, Key::Name::character, 'C', Key::alt, Action::capitaliseWord},
-    {Keymap::emacs, Key::Name::character, 'y', Key::alt, Action::yankOlder},
-    {Keymap::emacs, Key::Name::character, 'Y', Key::alt, Action::yankOlder},
-    {Keymap::emacs, Key::Name::character, '.', Key::alt, Action::lastWord},
-    {Keymap::emacs, Key::Name::character, '_', Key::alt, Action::lastWord},
-    {Keymap::emacs, Key::Name::character, '<', Key::alt, Action::oldest},
-    {Keymap::emacs, Key::Name::character, '>', Key::alt, Action::newest},
-    {Keymap::emacs, Key::Name::character, 'r', Key::alt, Action::revert},
-    {Keymap::emacs, Key::Name::character, 'R', Key::alt, Action::revert},
-    {Keymap::emacs, Key::Name::character, 0x08, Key::alt, Action::killWordBefore},
-    {Keymap::emacs, Key::Name::character, 0x7F, Key::alt, Action::killWordBefore},  // Alt-Backspace
-    {Keymap::emacs, Key::Name::up, 0, 0, Action::older},
-    {Keymap::emacs, Key::Name::down, 0, 0, Action::newer},
-    {Keymap::emacs, Key::Name::left, 0, 0, Action::left},
-    {Keymap::emacs, Key::Name::right, 0, 0, Action::right},
-    {Keymap::emacs, Key::Name::left, 0, Key::ctrl, Action::wordLeft},
-    {Keymap::emacs, Key::Name::right, 0, Key::ctrl, Action::wordRight},
-    {Keymap::emacs, Key::Name::left, 0, Key::alt, Action::wordLeft},
-    {Keymap::emacs, Key::Name::right, 0, Key::alt, Action::wordRight},
-    {Keymap::emacs, Key::Name::left, 0, Key::ctrl | Key::alt, Action::wordLeft},
-    {Keymap::emacs, Key::Name::right, 0, Key::ctrl | Key::alt, Action::wordRight},
-    {Keymap::emacs, Key::Name::home, 0, 0, Action::home},
-    {Keymap::emacs, Key::Name::end, 0, 0, Action::end},
-    {Keymap::emacs, Key::Name::del, 0, 0, Action::deleteForward},
+    {Keymap::search, Key::Name::character, 0x07, 0, &Commands::cancelSearch},         // Ctrl-G
+    {Keymap::search, Key::Name::character, 0x08, 0, &Commands::shortenQuery},         // Ctrl-H
+    {Keymap::search, Key::Name::character, 0x12, 0, &Commands::searchBackwardAgain},  // Ctrl-R
+    {Keymap::search, Key::Name::character, 0x13, 0, &Commands::searchForwardAgain},   // Ctrl-S
+    {Keymap::search, Key::Name::character, 0x7F, 0, &Commands::shortenQuery},         // Backspace
+    {Keymap::afterCtrlX, Key::Name::character, 0x15, 0, &Commands::undo},      // Ctrl-X Ctrl-U
+    {Keymap::afterCtrlX, Key::Name::character, 0x18, 0, &Commands::swapMark},  // Ctrl-X Ctrl-X
+    {Keymap::emacs, Key::Name::character, 0x00, 0, &Commands::setMark},        // Ctrl-@
+    {Keymap::emacs, Key::Name::character, 0x1D, 0, &Commands::findForward},    // Ctrl-]
+    {Keymap::emacs, Key::Name::character, 0x1D, Key::alt, &Commands::findBackward},  // Alt-Ctrl-]
+    {Keymap::emacs, Key::Name::character, 0x01, 0, &Commands::home},                 // Ctrl-A
+    {Keymap::emacs, Key::Name::character, 0x02, 0, &Commands::left},                 // Ctrl-B
+    {Keymap::emacs, Key::Name::character, 0x04, 0, &Commands::deleteForwardOrEnd},   // Ctrl-D
+    {Keymap::emacs, Key::Name::character, 0x05, 0, &Commands::end},                  // Ctrl-E
+    {Keymap::emacs, Key::Name::character, 0x06, 0, &Commands::right},                // Ctrl-F
+    {Keymap::emacs, Key::Name::character, 0x08, 0, &Commands::deleteBackward},       // Ctrl-H
+    {Keymap::emacs, Key::Name::character, '\t', 0, &Commands::complete},
+    {Keymap::emacs, Key::Name::character, '\n', 0, &Commands::enter},
+    {Keymap::emacs, Key::Name::character, 0x0B, 0, &Commands::killToEnd},    // Ctrl-K
+    {Keymap::emacs, Key::Name::character, 0x0C, 0, &Commands::clearScreen},  // Ctrl-L
+    {Keymap::emacs, Key::Name::character, '\r', 0, &Commands::enter},
+    {Keymap::emacs, Key::Name::character, 0x0E, 0, &Commands::newer},                 // Ctrl-N
+    {Keymap::emacs, Key::Name::character, 0x10, 0, &Commands::older},                 // Ctrl-P
+    {Keymap::emacs, Key::Name::character, 0x11, 0, &Commands::literalNext},           // Ctrl-Q
+    {Keymap::emacs, Key::Name::character, 0x12, 0, &Commands::searchBackward},        // Ctrl-R
+    {Keymap::emacs, Key::Name::character, 0x13, 0, &Commands::searchForward},         // Ctrl-S
+    {Keymap::emacs, Key::Name::character, 0x14, 0, &Commands::transpose},             // Ctrl-T
+    {Keymap::emacs, Key::Name::character, 0x15, 0, &Commands::killToStart},           // Ctrl-U
+    {Keymap::emacs, Key::Name::character, 0x16, 0, &Commands::literalNext},           // Ctrl-V
+    {Keymap::emacs, Key::Name::character, 0x17, 0, &Commands::killSpacedWordBefore},  // Ctrl-W
+    {Keymap::emacs, Key::Name::character, 0x18, 0, &Commands::prefix},                // Ctrl-X
+    {Keymap::emacs, Key::Name::character, 0x19, 0, &Commands::yank},                  // Ctrl-Y
+    {Keymap::emacs, Key::Name::character, 0x1F, 0, &Commands::undo},                  // Ctrl-_
+    {Keymap::emacs, Key::Name::character, 0x7F, 0, &Commands::deleteBackward},        // Backspace
+    {Keymap::emacs, Key::Name::character, 'b', Key::alt, &Commands::wordLeft},
+    {Keymap::emacs, Key::Name::character, 'B', Key::alt, &Commands::wordLeft},
+    {Keymap::emacs, Key::Name::character, 'f', Key::alt, &Commands::wordRight},
+    {Keymap::emacs, Key::Name::character, 'F', Key::alt, &Commands::wordRight},
+    {Keymap::emacs, Key::Name::character, 'd', Key::alt, &Commands::killWordAfter},
+    {Keymap::emacs, Key::Name::character, 'D', Key::alt, &Commands::killWordAfter},
+    {Keymap::emacs, Key::Name::character, 't', Key::alt, &Commands::transposeWords},
+    {Keymap::emacs, Key::Name::character, 'T', Key::alt, &Commands::transposeWords},
+    {Keymap::emacs, Key::Name::character, 'u', Key::alt, &Commands::upperCaseWord},
+    {Keymap::emacs, Key::Name::character, 'U', Key::alt, &Commands::upperCaseWord},
+    {Keymap::emacs, Key::Name::character, 'l', Key::alt, &Commands::lowerCaseWord},
+    {Keymap::emacs, Key::Name::character, 'L', Key::alt, &Commands::lowerCaseWord},
+    {Keymap::emacs, Key::Name::character, 'c', Key::alt, &Commands::capitaliseWord},
+    {Keymap::emacs, Key::Name::character, 'C', Key::alt, &Commands::capitaliseWord},
+    {Keymap::emacs, Key::Name::character, 'y', Key::alt, &Commands::yankOlder},
+    {Keymap::emacs, Key::Name::character, 'Y', Key::alt, &Commands::yankOlder},
+    {Keymap::emacs, Key::Name::character, '.', Key::alt, &Commands::lastWord},
+    {Keymap::emacs, Key::Name::character, '_', Key::alt, &Commands::lastWord},
+    {Keymap::emacs, Key::Name::character, '<', Key::alt, &Commands::oldest},
+    {Keymap::emacs, Key::Name::character, '>', Key::alt, &Commands::newest},
+    {Keymap::emacs, Key::Name::character, 'r', Key::alt, &Commands::revert},
+    {Keymap::emacs, Key::Name::character, 'R', Key::alt, &Commands::revert},
+    {Keymap::emacs, Key::Name::character, 0x08, Key::alt, &Commands::killWordBefore},
+    {Keymap::emacs, Key::Name::character, 0x7F, Key::alt,
+     &Commands::killWordBefore},  // Alt-Backspace
+    {Keymap::emacs, Key::Name::up, 0, 0, &Commands::older},
+    {Keymap::emacs, Key::Name::down, 0, 0, &Commands::newer},
+    {Keymap::emacs, Key::Name::left, 0, 0, &Commands::left},
+    {Keymap::emacs, Key::Name::right, 0, 0, &Commands::right},
+    {Keymap::emacs, Key::Name::left, 0, Key::ctrl, &Commands::wordLeft},
+    {Keymap::emacs, Key::Name::right, 0, Key::ctrl, &Commands::wordRight},
+    {Keymap::emacs, Key::Name::left, 0, Key::alt, &Commands::wordLeft},
+    {Keymap::emacs, Key::Name::right, 0, Key::alt, &Commands::wordRight},
+    {Keymap::emacs, Key::Name::left, 0, Key::ctrl | Key::alt, &Commands::wordLeft},
+    {Keymap::emacs, Key::Name::right, 0, Key::ctrl | Key::alt, &Commands::wordRight},
+    {Keymap::emacs, Key::Name::home, 0, 0, &Commands::home},
+    {Keymap::emacs, Key::Name::end, 0, 0, &Commands::end},
+    {Keymap::emacs, Key::Name::del, 0, 0, &Commands::deleteForward},
 };
 
-LineEditor::Action LineEditor::boundTo(const Key& key, Keymap keymap) {
+LineEditor::Command LineEditor::boundTo(const Key& key, Keymap keymap) {
     const auto bound = [&](unsigned modifiers) {
         const auto* const found =
             std::find_if(std::begin(bindings), std::end(bindings), [&](const Binding& binding) {
@@ -252,11 +436,11 @@ LineEditor::Action LineEditor::boundTo(const Key& key, Keymap keymap) {
                        binding.modifiers == modifiers &&
                        (key.name != Key::Name::character || binding.byte == key.byte);
             });
-        return found == std::end(bindings) ? Action::none : found->action;
+        return found == std::end(bindings) ? nullptr : found->command;
     };
     const unsigned modifiers = key.modifiers & ~Key::shift;
-    const Action action = bound(modifiers);
-    return action == Action::none && modifiers != 0 ? bound(0) : action;
+    const Command command = bound(modifiers);
+    return command == nullptr && modifiers != 0 ? bound(0) : command;
 }
 
 LineEditor::Keymap LineEditor::keymap() const {
@@ -346,12 +530,12 @@ LineEditor::Event LineEditor::handleKey(const Key& key) {
     }
     const long long count = takeCount();
     const bool press = key.kind == Key::Kind::press;
-    Action action = press ? boundTo(key, map) : Action::none;
-    if (action == Action::none && map != Keymap::emacs) {
+    Command command = press ? boundTo(key, map) : nullptr;
+    if (command == nullptr && map != Keymap::emacs) {
         if (map == Keymap::search) {
             leaveSearch();
         }
-        action = press ? boundTo(key, Keymap::emacs) : Action::none;
+        command = press ? boundTo(key, Keymap::emacs) : nullptr;
     }
     switch (key.kind) {
         case Key::Kind::text:
@@ -375,7 +559,7 @@ LineEditor::Event LineEditor::handleKey(const Key& key) {
             edit.paste(key.text, key.pasteStarts);
             break;
         case Key::Kind::press:
-            return perform(action, count);
+            return command != nullptr ? command(*this, count) : Event::none;
         case Key::Kind::none:
         case Key::Kind::cursorReport:
             break;
@@ -539,12 +723,6 @@ void LineEditor::newer(long long count) {
     }
 }
 
-void LineEditor::undo() {
-    if (!edit.undo()) {
-        bell = true;
-    }
-}
-
 LineEditor::Event LineEditor::enter() {
     edit.end();
     history.add(edit.line());
@@ -585,158 +763,6 @@ LineEditor::Event LineEditor::complete() {
     }
     if (!edit.complete(more) || !unique) {
         bell = true;
-    }
-    return Event::none;
-}
-
-LineEditor::Event LineEditor::perform(Action action, long long count) {
-    switch (action) {
-        case Action::none:
-            break;
-        case Action::searchBackwardAgain:
-            search.again(history, false);
-            break;
-        case Action::searchForwardAgain:
-            search.again(history, true);
-            break;
-        case Action::shortenQuery:
-            search.shorten(history);
-            break;
-        case Action::cancelSearch:  // back to the line before the search
-            search.cancel();
-            break;
-        case Action::home:
-            edit.home();
-            break;
-        case Action::end:
-            edit.end();
-            break;
-        case Action::left:
-            edit.moveBy(-count);
-            break;
-        case Action::right:
-            edit.moveBy(count);
-            break;
-        case Action::wordLeft:
-            edit.moveByWords(-count);
-            break;
-        case Action::wordRight:
-            edit.moveByWords(count);
-            break;
-        case Action::deleteBackward:
-            edit.deleteBy(-count);
-            break;
-        case Action::deleteForward:
-            edit.deleteBy(count);
-            break;
-        case Action::deleteForwardOrEnd:
-            if (edit.size() == 0) {
-                return Event::endOfInput;
-            }
-            edit.deleteBy(count);
-            break;
-        case Action::complete:
-            return complete();
-        case Action::enter:
-            return enter();
-        case Action::killToEnd:
-            // A negative count kills back to the start, as readline's does.
-            if (count < 0) {
-                edit.killToStart();
-            } else {
-                edit.killToEnd();
-            }
-            break;
-        case Action::killToStart:
-            edit.killToStart();
-            break;
-        case Action::killWordAfter:
-            edit.killWords(count);
-            break;
-        case Action::killWordBefore:
-            edit.killWords(-count);
-            break;
-        case Action::killSpacedWordBefore:
-            edit.killSpacedWords(count < 0 ? -count : count);
-            break;
-        case Action::yank:
-            if (!edit.yank()) {
-                bell = true;
-            }
-            break;
-        case Action::yankOlder:
-            if (!edit.yankOlder()) {
-                bell = true;
-            }
-            break;
-        case Action::lastWord:
-            lastWord(count);
-            break;
-        case Action::revert:
-            revert();
-            break;
-        case Action::transposeWords:
-            if (!edit.transposeWords(count)) {
-                bell = true;
-            }
-            break;
-        case Action::upperCaseWord:
-            edit.changeCase(LetterCase::upper, count);
-            break;
-        case Action::lowerCaseWord:
-            edit.changeCase(LetterCase::lower, count);
-            break;
-        case Action::capitaliseWord:
-            edit.changeCase(LetterCase::capitalised, count);
-            break;
-        case Action::findForward:
-            finding = Finding::forward;
-            break;
-        case Action::findBackward:
-            finding = Finding::backward;
-            break;
-        case Action::setMark:
-            edit.setMark();
-            break;
-        case Action::swapMark:
-            edit.swapMark();
-            break;
-        case Action::undo:
-            undo();
-            break;
-        case Action::transpose:
-            edit.transpose(count);
-            break;
-        case Action::older:
-            older(count);
-            break;
-        case Action::oldest:
-            if (history.hasOlder()) {
-                recall(0);
-            }
-            break;
-        case Action::newest:
-            if (history.hasNewer()) {
-                recall(history.entries().size());
-            }
-            break;
-        case Action::newer:
-            newer(count);
-            break;
-        case Action::searchBackward:
-            search.start(history, false);
-            break;
-        case Action::searchForward:
-            search.start(history, true);
-            break;
-        case Action::clearScreen:
-            return Event::clearScreen;
-        case Action::literalNext:
-            keys.takeNextLiterally();
-            break;
-        case Action::prefix:
-            prefix = true;
-            break;
     }
     return Event::none;
 }

@@ -191,53 +191,10 @@ private:
     // leaves a lead beside the line found.
     std::string shortSearchLead(const EditedLine& shown, std::size_t width) const;
 
-    // What a key can do.
-    enum class Action {
-        none,
-        home,
-        end,
-        left,
-        right,
-        wordLeft,
-        wordRight,
-        deleteBackward,
-        deleteForward,
-        deleteForwardOrEnd,
-        complete,
-        enter,
-        killToEnd,
-        killToStart,
-        killWordAfter,
-        killWordBefore,
-        killSpacedWordBefore,
-        yank,
-        yankOlder,
-        lastWord,
-        undo,
-        revert,
-        transpose,
-        transposeWords,
-        upperCaseWord,
-        lowerCaseWord,
-        capitaliseWord,
-        findForward,
-        findBackward,
-        setMark,
-        swapMark,
-        older,
-        newer,
-        oldest,
-        newest,
-        searchBackward,
-        searchForward,
-        searchBackwardAgain,
-        searchForwardAgain,
-        shortenQuery,
-        cancelSearch,
-        clearScreen,
-        literalNext,
-        prefix,
-    };
+    // What a bound key does, with the count typed before it (1 when none
+    // was): one of the commands, each a function of its own.
+    struct Commands;
+    using Command = Event (*)(LineEditor& editor, long long count);
 
     // Which keys are bound: a shell's emacs keys, the key after Ctrl-X, and
     // the keys that act on a search while it goes on. A key bound to nothing
@@ -245,21 +202,21 @@ private:
     // search leaves the search and then does what it does.
     enum class Keymap { emacs, afterCtrlX, search };
 
-    // A key and what it does in a keymap: `byte` is the character for
-    // Key::Name::character.
+    // A key and the command it is bound to in a keymap: `byte` is the
+    // character for Key::Name::character. A new key is one more binding.
     struct Binding {
         Keymap keymap;
         Key::Name name;
         unsigned char byte;
         unsigned modifiers;
-        Action action;
+        Command command;
     };
 
     static const Binding bindings[];
 
     // What a press does in keymap: as bound with its modifiers, then without
     // them (Shift is never told apart).
-    static Action boundTo(const Key& key, Keymap keymap);
+    static Command boundTo(const Key& key, Keymap keymap);
 
     Keymap keymap() const;
 
@@ -300,15 +257,13 @@ private:
 
     void newer(long long count);
 
-    void undo();
+    // The bell rings where a key was refused.
+    void ringUnless(bool done) { bell = bell || !done; }
 
     Event enter();
 
     // Tab: completes the word before the cursor from the keys, or lists them.
     Event complete();
-
-    // An action, with the count typed before it (1 when none was).
-    Event perform(Action action, long long count);
 };
 
 #endif
