@@ -6,31 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "row_images.h"
+
 namespace {
 
 using Next = CursorQuestions::Next;
-
-// A row as drawn: each ASCII character one cell, each other character two
-// (the tests use CJK only), the cursor in column `cursor`, and what a
-// terminal counts as written on it.
-RowImage rowOf(const std::string& text, std::size_t cursor) {
-    RowImage row;
-    for (std::size_t pos = 0; pos < text.size();) {
-        const bool ascii = static_cast<unsigned char>(text[pos]) < 0x80;
-        const std::size_t size = ascii ? 1 : 3;
-        row.add(text.substr(pos, size), ascii ? 1 : 2, false);
-        pos += size;
-    }
-    row.cursor = cursor;
-    row.wroteTo(row.cells());
-    return row;
-}
-
-// The same row, where the terminal counts `written` cells as written.
-RowImage writtenTo(RowImage row, std::size_t written) {
-    row.wroteTo(written);
-    return row;
-}
 
 // One event of a run at the terminal, and what the terminal must then do.
 struct Step {
@@ -154,7 +134,7 @@ TEST_P(CursorQuestionsTest, SaysWhatToDoAtEachStep) {
     long long now = 0;
     // As the last line's start found it.
     bool foreground = true;
-    CursorQuestions::Window window{80, 24};
+    WindowSize window{80, 24};
     RowImage shown;
     for (std::size_t i = 0; i < testCase.steps.size(); ++i) {
         const Step& step = testCase.steps[i];

@@ -5,28 +5,9 @@
 #include <ostream>
 #include <string>
 
+#include "row_images.h"
+
 namespace {
-
-// A row of `text`, each ASCII character one cell and each other character
-// two, written as far as `written`, the cursor in column `cursor`.
-RowImage rowOf(const std::string& text, std::size_t cursor) {
-    RowImage row;
-    for (std::size_t pos = 0; pos < text.size();) {
-        const bool ascii = static_cast<unsigned char>(text[pos]) < 0x80;
-        const std::size_t size = ascii ? 1 : 3;
-        row.add(text.substr(pos, size), ascii ? 1 : 2, false);
-        pos += size;
-    }
-    row.cursor = cursor;
-    row.wroteTo(row.cells());
-    return row;
-}
-
-// The same row, where the terminal counts `written` cells as written.
-RowImage writtenTo(RowImage row, std::size_t written) {
-    row.wroteTo(written);
-    return row;
-}
 
 struct LandingCase {
     // cppcheck-suppress unusedStructMember ; read by the name printer

@@ -63,7 +63,7 @@ void Listing::erasePause() {
     }
 }
 
-std::string Listing::write(Window window) {
+std::string Listing::write(WindowSize window) {
     columns = window.columns;
     std::string out = std::move(pending);
     pending.clear();

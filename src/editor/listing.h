@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "key_reader.h"
+#include "window_size.h"
 
 // The keys a Tab lists below the line, as readline lists completions:
 // sorted byte by byte, running down the columns, as many columns as the
@@ -27,18 +28,12 @@ public:
     // when they are to be shown.
     Listing(std::vector<std::string_view> keys, std::size_t shared, bool utf8);
 
-    // A window's columns, and its rows (0: not known, and the listing does
-    // not pause).
-    struct Window {
-        std::size_t columns;
-        std::size_t rows;
-    };
-
-    // What to write now, from the row the line was drawn on or the one the
+    // What to write now, for a window so large (rows 0: not known, and the
+    // listing does not pause), from the row the line was drawn on or the one the
     // listing last left the cursor on. Rows are laid out for the width they
     // are written at: where it changes in a pause, the keys still to come
     // are laid out afresh.
-    std::string write(Window window);
+    std::string write(WindowSize window);
 
     // Whether a key is awaited: the answer to the question, or the key that
     // goes on after a pause.

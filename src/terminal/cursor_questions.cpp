@@ -17,7 +17,7 @@ bool CursorQuestions::askForTheRow(bool foreground, long long now) {
     return true;
 }
 
-CursorQuestions::Next CursorQuestions::resized(Window window, bool foreground, long long now) {
+CursorQuestions::Next CursorQuestions::resized(WindowSize window, bool foreground, long long now) {
     newWidth = window.columns;
     newHeight = window.rows;
     if (asked != Asked::nothing) {
@@ -82,7 +82,7 @@ CursorQuestions::Next CursorQuestions::answer(std::size_t row, std::size_t colum
     return {};
 }
 
-void CursorQuestions::drawingEnds(std::size_t cursorRow, Window window) {
+void CursorQuestions::drawingEnds(std::size_t cursorRow, WindowSize window) {
     newWidth = window.columns;
     newHeight = window.rows;
     if (asked != Asked::nothing) {
@@ -95,7 +95,7 @@ void CursorQuestions::drawingEnds(std::size_t cursorRow, Window window) {
 
 void CursorQuestions::answerReadOff() { setAsked(Asked::nothing, 0); }
 
-void CursorQuestions::continued(Window window) {
+void CursorQuestions::continued(WindowSize window) {
     setAsked(Asked::nothing, 0);
     spoiled = false;
     resizeWaiting = false;

@@ -5,6 +5,7 @@
 
 #include "modes.h"
 #include "row_image.h"
+#include "window_size.h"
 
 // The editor asks the terminal where the cursor is (ESC [6n) when a line's
 // drawing begins, to learn its row, and after a change of width, to learn
@@ -53,17 +54,11 @@ public:
         WrapCheck wrapCheck;
     };
 
-    // A window's size, in columns and rows.
-    struct Window {
-        std::size_t columns;
-        std::size_t rows;
-    };
-
     // The window when the run starts. `_allowed`: whether an answer comes
     // back to the editor at all (standard input and output are both the
     // controlling terminal). What an ending needs to know of the question
     // out is written into `_published` on every change.
-    CursorQuestions(Window _window, bool _allowed, AnswerDue& _published)
+    CursorQuestions(WindowSize _window, bool _allowed, AnswerDue& _published)
         : width(_window.columns),
           height(_window.rows),
           newWidth(_window.columns),
@@ -84,10 +79,10 @@ public:
     bool askForTheRow(bool foreground, long long now);
 
     // The window changed size.
-    Next resized(Window window, bool foreground, long long now);
+    Next resized(WindowSize window, bool foreground, long long now);
 
     // Whether window is the window as last told, resized or not.
-    bool knows(Window window) const {
+    bool knows(WindowSize window) const {
         return window.columns == newWidth && window.rows == newHeight;
     }
 
@@ -124,7 +119,7 @@ public:
     // was answered: the window is taken as it is, and an answer still to
     // come is not believed. cursorRow: the row the cursor went to, 0 if not
     // known.
-    void drawingEnds(std::size_t cursorRow, Window window);
+    void drawingEnds(std::size_t cursorRow, WindowSize window);
 
     // The answer due was found among what was read at an ending.
     void answerReadOff();
@@ -132,7 +127,7 @@ public:
     // After a stop: whatever was out was read off, or the terminal threw it
     // away with the input; the window may have changed meanwhile, and the
     // drawing starts afresh where the cursor is.
-    void continued(Window window);
+    void continued(WindowSize window);
 
     // Whether this terminal has answered and may still be asked.
     bool answering() const { return answers; }

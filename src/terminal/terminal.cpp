@@ -154,7 +154,7 @@ class Terminal {
     // there is no drawing of the line to mend: the line is drawn for the
     // new size once the listing is over.
     void windowChecked() {
-        const CursorQuestions::Window window = windowSize();
+        const WindowSize window = windowSize();
         if (questions.knows(window)) {
             return;
         }
@@ -268,7 +268,7 @@ class Terminal {
     }
 
 public:
-    Terminal(bool utf8, const sigset_t& mask, CursorQuestions::Window window, bool questionsAllowed)
+    Terminal(bool utf8, const sigset_t& mask, WindowSize window, bool questionsAllowed)
         : editor(utf8), questions(window, questionsAllowed, answerDue), waitMask(mask) {
         editor.shiftCells(insertsAndDeletesCells());
         editor.signalKeys(signalKeys());

@@ -5,7 +5,7 @@
 
 // The window's size as the terminal tells it: 0 columns and rows when it
 // does not.
-CursorQuestions::Window windowSize();
+WindowSize windowSize();
 
 // Whether both standard input and standard output are this session's
 // controlling terminal: only then does the answer to a question written to
