@@ -241,7 +241,8 @@ bool asciiLettersOnly = false;
 bool useLocaleForGlyphs() {
     const char* name = std::setlocale(LC_CTYPE, "");
     asciiLettersOnly = false;
-    if (name == nullptr || std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0) {
+    // glibc names POSIX C too.
+    if (name == nullptr || std::strcmp(name, "C") == 0) {
         asciiLettersOnly = true;
         if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) {
             std::setlocale(LC_CTYPE, "C");
