@@ -902,6 +902,8 @@ INSTANTIATE_TEST_SUITE_P(
         SignalCase{"WithAlt", kUsual, "ab\x1b\x03", "", 1, 0, 0},
         SignalCase{"AfterCtrlX", kUsual, "ab\x18\x03", "", 1, 0, 0},
         SignalCase{"AfterCtrlRightBracket", kUsual, "ab\x1d\x03", "", 1, 0, 0},
+        // What waited for the next key goes with the line.
+        SignalCase{"CtrlRightBracketGoesWithTheLine", kUsual, "ab\x1d\x03x", "x", 1, 0, 0},
         SignalCase{"ACountGoesWithTheLine", kUsual,
                    "\x1b"
                    "3\x03x",
@@ -934,6 +936,18 @@ INSTANTIATE_TEST_SUITE_P(
         SignalCase{"AfterCtrlVAPrintableKeyIsText", kMoved, "a\x16q", "aq", 0, 0, 0},
         SignalCase{"NulSuspends", kMoved, "a\0b"s, "ab", 0, 0, 1}),
     nameOf<SignalCase>);
+
+// Ctrl-X waits for the next key no longer once Ctrl-C has dropped its line:
+// Ctrl-U on the next is Ctrl-U, and not Ctrl-X Ctrl-U's undo, which would
+// ring the bell with nothing to undo.
+TEST(LineEditorTest, CtrlXBeforeCtrlCWaitsOnNoLine) {
+    Typist typist;
+    typist.type("ab\x18\x03\x15");
+    EXPECT_EQ(typist.interrupts, 1);
+    EXPECT_FALSE(typist.editor.draw("key? ", 80).bell);
+    typist.type("\x18\x15");
+    EXPECT_TRUE(typist.editor.draw("key? ", 80).bell);
+}
 
 TEST(LineEditorTest, CtrlDOnAnEmptyLineEndsTheInput) {
     Typist typist;
