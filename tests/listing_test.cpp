@@ -234,6 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(AnswerCase{"y", "y", true, 0}, AnswerCase{"Y", "Y", true, 0},
                     AnswerCase{"Space", " ", true, 0}, AnswerCase{"n", "n", false, 0},
                     AnswerCase{"N", "N", false, 0}, AnswerCase{"Backspace", "\x7f", false, 0},
+                    AnswerCase{"CtrlH", "\x08", false, 0}, AnswerCase{"CtrlG", "\x07", false, 0},
                     AnswerCase{"OtherKeysFirst", "x\rq\x1b[Dy", true, 4}),
     [](const testing::TestParamInfo<AnswerCase>& info) { return info.param.name; });
 
@@ -289,6 +290,41 @@ TEST(QuestionTest, ATabAfterNoAsksAgain) {
 
 // A listing longer than the window pauses after each screenful: Space
 // shows the next, Enter one more row, q stops; the line comes back below.
+struct PauseCase {
+    // cppcheck-suppress unusedStructMember ; read by the name printer
+    std::string name;
+    std::string key;
+    bool goesOn;  // to the next row of the listing, or stops
+};
+
+std::ostream& operator<<(std::ostream& os, const PauseCase& testCase) {
+    return os << testCase.name;
+}
+
+class PauseTest : public testing::TestWithParam<PauseCase> {};
+
+// The keys at --More-- that show one more row, and those that stop.
+TEST_P(PauseTest, OneMoreRowOrStops) {
+    const PauseCase& testCase = GetParam();
+    Lister lister(numbered(25, "key"), 6, 12);
+    lister.type("key1\t\t");
+    lister.type(testCase.key);
+    EXPECT_EQ(lister.bells, 1u);
+    const std::vector<std::string> shown = lister.shown();
+    EXPECT_EQ(shown.back(), testCase.goesOn ? "--More--" : "key? key1");
+    EXPECT_EQ(shown[shown.size() - 2], testCase.goesOn ? "key105" : "key104");
+    EXPECT_EQ(lister.editor.showsListing(), testCase.goesOn);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, PauseTest,
+    testing::Values(PauseCase{"Enter", "\r", true}, PauseCase{"CtrlJ", "\n", true},
+                    PauseCase{"q", "q", false}, PauseCase{"Q", "Q", false},
+                    PauseCase{"n", "n", false}, PauseCase{"N", "N", false},
+                    PauseCase{"Backspace", "\x7f", false}, PauseCase{"CtrlH", "\x08", false},
+                    PauseCase{"CtrlG", "\x07", false}),
+    [](const testing::TestParamInfo<PauseCase>& info) { return info.param.name; });
+
 TEST(PagerTest, PausesAfterEachScreenful) {
     Lister lister(numbered(25, "key"), 6, 12);
     lister.type("key1\t\t");
