@@ -98,6 +98,17 @@ INSTANTIATE_TEST_SUITE_P(
     Editing, KeysTest,
     testing::Values(
         KeysCase{"TextInserts", "abc", "abc", 3},
+        // Counts where they turn a key round, or take it away.
+        KeysCase{"AltMinusUpGoesDown", "a 1\rb 2\r"s + kUp + kUp + "\x1b-" + kUp, "b 2", 3},
+        KeysCase{"CtrlWWithANegativeCountKillsBackAllTheSame", "ab cd\x1b-\x17", "ab ", 3},
+        KeysCase{"AltZeroThenACharacterPutsInNone",
+                 "ab\x1b"
+                 "0x",
+                 "ab", 2},
+        KeysCase{"AltCtrlRightBracketFromColumnZeroStays",
+                 "abc\x01\x1b\x1d"
+                 "a",
+                 "abc", 0},
         KeysCase{"LeftThenInsert", "abc"s + kLeft + kLeft + "X", "aXbc", 2},
         KeysCase{"CtrlBThenInsert", "abc\x02X", "abXc", 3},
         KeysCase{"RightAndCtrlF", "abc\x01\x06X" + std::string(kRight) + "Y", "aXbYc", 4},
