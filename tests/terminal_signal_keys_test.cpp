@@ -131,6 +131,13 @@ INSTANTIATE_TEST_SUITE_P(
         InterruptCase{"TheRowsLastColumn", false, 10, "abc", "key? abc", 8, "key? abc^"}),
     [](const testing::TestParamInfo<InterruptCase>& info) { return info.param.name; });
 
+// Keys read with Ctrl-C are drawn before its mark, as they were typed.
+TEST(TerminalSignalKeysTest, KeysTypedJustBeforeCtrlCAreShownBeforeItsMark) {
+    TerminalSession session;
+    ASSERT_TRUE(typed(session, "abc\x03"));
+    EXPECT_TRUE(freshPromptBelow(session, "key? abc^C"));
+}
+
 // An interrupt sent to the program while a line is edited is Ctrl-C.
 TEST(TerminalSignalKeysTest, AnInterruptFromElsewhereDropsTheLine) {
     TerminalSession session;
