@@ -159,6 +159,38 @@ TEST(AnswerAtAStopTest, IsReadOffBeforeTheStopAndTypingStays) {
     GTEST_SKIP() << "the machine never let the test answer within " << kWellInTime.count() << " ms";
 }
 
+// Ctrl-Z read with the answer after it: the answer is among what was read,
+// and the stop waits for no other, so that what is typed next, once the
+// program is stopped, stays for the shell.
+TEST(AnswerAtAStopTest, ReadWithCtrlZIsNotWaitedFor) {
+    if (underValgrind()) {
+        GTEST_SKIP() << "under valgrind, which does not stop a program on SIGTSTP";
+    }
+    TerminalOptions options = slowTerminal();
+    options.asJob = true;
+    options.command = {"/bin/sh", "-c", "trap : TSTP; " SYMTAB_BINARY};
+    for (int run = 0; run < kTries; ++run) {
+        TerminalSession session(options);
+        Clock::time_point asked;
+        ASSERT_TRUE(secondQuestionDue(session, asked));
+        const pid_t program = theProgram(session);
+        ASSERT_GT(program, 0);
+        session.type("\x1a"s + kAnswer);
+        const auto deadline = Clock::now() + kPatience;
+        while (!waitsInAPoll(program) && !isStopped(program) && Clock::now() < deadline) {
+            session.waitForScreen([](const Screen&) { return false; },
+                                  std::chrono::milliseconds(1));
+        }
+        session.type("ls");
+        if (Clock::now() - asked > kWellInTime) {
+            continue;
+        }
+        expectReadOffAtTheStop(session, program);
+        return;
+    }
+    GTEST_SKIP() << "the machine never let the test answer within " << kWellInTime.count() << " ms";
+}
+
 // A terminal that never answers: the first question's deadline passes, no
 // other is asked, and what is typed just after Ctrl-D stays for the shell.
 TEST(SilentTerminalTest, IsAskedOnceAndLosesNothingTypedAfterTheEnd) {

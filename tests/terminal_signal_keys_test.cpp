@@ -197,7 +197,7 @@ TEST(TerminalSignalKeysTest, CtrlCWhileTheTableIsWrittenStopsTheLine) {
     session.type(pastedPairs(20000));
     ASSERT_TRUE(shows(session, "Inserting key:val k100:100\r\n"));
     // Read no further: the program writes on until the terminal is full.
-    session.type("typed ahead");
+    session.type("typed ahead\r");
     session.type("\x03");
     EXPECT_TRUE(freshPromptBelow(session, "^C"));
     const Screen& screen = session.screen();
@@ -209,7 +209,17 @@ TEST(TerminalSignalKeysTest, CtrlCWhileTheTableIsWrittenStopsTheLine) {
     // The terminal holds some 20 KiB, a few pairs' output at a hundred keys.
     EXPECT_GE(taken, 101u);
     EXPECT_LT(taken, 150u);
-    session.type("z 9\r");
+    // What was typed ahead was dropped, not entered: the newest line of the
+    // history is the one of pairs.
+    session.type(kUp);
+    EXPECT_TRUE(session.waitForScreen(
+        [](const Screen& shown) {
+            const std::string row = shown.rowAsSeen(shown.cursorRow());
+            return row.size() > 12 && row.compare(row.size() - 12, 12, "k19999 19999") == 0;
+        },
+        kPatience))
+        << session.screen().dump();
+    session.type("\x01\x0bz 9\r");
     ASSERT_TRUE(shows(session, "Inserting key:val z:9\r\n"));
     ASSERT_TRUE(shows(session, "\r\ntestLinks() printing"));
     EXPECT_EQ(entriesInTheLastTable(session.written()), taken + 1);
