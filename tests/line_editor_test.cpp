@@ -934,6 +934,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "ab\x1a"
                    "c",
                    "abc", 0, 0, 1},
+        // One byte set for several: the interrupt, then quit, as the
+        // terminal takes them.
+        SignalCase{"TheInterruptFirst", SignalKeys{0x03, 0x03, 0x03}, "ab\x03", "", 1, 0, 0},
+        SignalCase{"ThenQuit", SignalKeys{0x03, 0x1a, 0x1a}, "ab\x1a", "ab", 0, 1, 0},
         SignalCase{"DisabledKeysAreNoKeys", kNone, "ab\x03\x1c\x1a", "ab", 0, 0, 0},
         // The terminal's settings: Ctrl-X interrupts, before its prefix; a
         // printable quit key ends a run of text; Ctrl-@ suspends, and no

@@ -450,11 +450,12 @@ LineEditor::Keymap LineEditor::keymap() const {
     return prefix ? Keymap::afterCtrlX : Keymap::emacs;
 }
 
-LineEditor::Event LineEditor::signalled(const Key& key) {
-    if (key.byte == signals.quit) {
-        return Event::quit;
+// As the terminal takes them where one byte is set for more than one.
+LineEditor::Event LineEditor::signalled(const Key& key) const {
+    if (key.byte == signals.interrupt) {
+        return Event::interrupt;
     }
-    return key.byte == signals.suspend ? Event::suspend : Event::interrupt;
+    return key.byte == signals.quit ? Event::quit : Event::suspend;
 }
 
 std::string LineEditor::interruptMark(std::size_t width) const {

@@ -225,9 +225,8 @@ private:
 
     Event handleKey(const Key& key);
 
-    // A signal key's event: the interrupt drops the line, which no key
-    // awaited any more.
-    Event signalled(const Key& key);
+    // A signal key's event: at the interrupt the line is dropped.
+    Event signalled(const Key& key) const;
 
     // Leaves the search with the line found, as if it had been recalled.
     void leaveSearch();
