@@ -17,7 +17,7 @@ void LineEditor::begin(LinePurpose _purpose) {
     drawing.reset();
     listing.reset();
     purpose = _purpose;
-    prefix = false;
+    ctrlX = false;
 }
 
 std::size_t LineEditor::feed(std::string_view input, Event& event, bool reportExpected) {
@@ -344,8 +344,8 @@ struct LineEditor::Commands {
         editor.keys.takeNextLiterally();
         return Event::none;
     }
-    static Event prefix(E& editor, long long /*count*/) {
-        editor.prefix = true;
+    static Event ctrlX(E& editor, long long /*count*/) {
+        editor.ctrlX = true;
         return Event::none;
     }
 };
@@ -384,7 +384,7 @@ const LineEditor::Binding LineEditor::bindings[] = {
     {Keymap::emacs, Key::Name::character, 0x15, 0, &Commands::killToStart},           // Ctrl-U
     {Keymap::emacs, Key::Name::character, 0x16, 0, &Commands::literalNext},           // Ctrl-V
     {Keymap::emacs, Key::Name::character, 0x17, 0, &Commands::killSpacedWordBefore},  // Ctrl-W
-    {Keymap::emacs, Key::Name::character, 0x18, 0, &Commands::prefix},                // Ctrl-X
+    {Keymap::emacs, Key::Name::character, 0x18, 0, &Commands::ctrlX},                // Ctrl-X
     {Keymap::emacs, Key::Name::character, 0x19, 0, &Commands::yank},                  // Ctrl-Y
     {Keymap::emacs, Key::Name::character, 0x1F, 0, &Commands::undo},                  // Ctrl-_
     {Keymap::emacs, Key::Name::character, 0x7F, 0, &Commands::deleteBackward},        // Backspace
@@ -447,7 +447,7 @@ LineEditor::Keymap LineEditor::keymap() const {
     if (search.active()) {
         return Keymap::search;
     }
-    return prefix ? Keymap::afterCtrlX : Keymap::emacs;
+    return ctrlX ? Keymap::afterCtrlX : Keymap::emacs;
 }
 
 // As the terminal takes them where one byte is set for more than one.
@@ -496,7 +496,7 @@ LineEditor::Event LineEditor::handleKey(const Key& key) {
         return Event::none;
     }
     const Keymap map = keymap();
-    prefix = false;
+    ctrlX = false;
     if (map == Keymap::search && (key.kind == Key::Kind::text || key.kind == Key::Kind::paste)) {
         search.type(history, key.text);
         return Event::none;

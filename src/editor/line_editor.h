@@ -178,7 +178,7 @@ private:
     Finding finding = Finding::no;
     bool utf8;
     // Ctrl-X read, waiting for the key it goes with.
-    bool prefix = false;
+    bool ctrlX = false;
     bool bell = false;
     std::size_t keysTaken = 0;
     unsigned reportRow = 0;

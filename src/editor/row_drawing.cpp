@@ -293,10 +293,10 @@ Drawing RowDrawing::draw(std::string_view lead, const EditedLine& line, std::siz
     // on its side. Their columns are kept from the line's view, so that the
     // cursor never stands on one; where the row has no room for both beside
     // the cursor's character and one more, they give way.
-    const bool marks =
+    const bool signs =
         row.usable >= 2 + cursorCells(line) + 1 && !showsWhole(row, scrollingLead, line);
-    const Row fromStart(columns, keptWalk.cells + (marks ? 1 : 0));
-    const Row scrolledRow(columns, keptWalk.cells + (marks ? 2 : 0));
+    const Row fromStart(columns, keptWalk.cells + (signs ? 1 : 0));
+    const Row scrolledRow(columns, keptWalk.cells + (signs ? 2 : 0));
     // The view stays put while the cursor is placed well in it. Its start
     // in the part of the line given, if the part holds it.
     std::size_t from = viewStart >= line.offset && viewStart - line.offset <= line.text.size()
@@ -324,7 +324,7 @@ Drawing RowDrawing::draw(std::string_view lead, const EditedLine& line, std::siz
     if (columns == 1) {
         renderOneColumn(line, next);
     } else {
-        render(whole, shownLead, line, from, next, marks && scrolled, marks);
+        render(whole, shownLead, line, from, next, signs && scrolled, signs);
     }
     next.width = columns;
 
@@ -497,13 +497,13 @@ std::string RowDrawing::wholeDrawing(const RowImage& next) {
 }
 
 void RowDrawing::render(const Row& row, std::string_view lead, const EditedLine& edited,
-                        std::size_t from, RowImage& out, bool leftMark, bool rightMark) const {
+                        std::size_t from, RowImage& out, bool leftSign, bool rightSign) const {
     const std::string_view line = edited.text;
     const std::size_t point = edited.cursor;
     out.clear();
     std::size_t column = 0;
-    // The columns text may take, the right mark's aside.
-    const std::size_t limit = row.usable - (rightMark ? 1 : 0);
+    // The columns text may take, the right sign's aside.
+    const std::size_t limit = row.usable - (rightSign ? 1 : 0);
     bool cursorSeen = false;
     std::string shownGlyph;
     // Shows the glyphs of part from `pos` on, as many as fit, and on each
@@ -528,11 +528,11 @@ void RowDrawing::render(const Row& row, std::string_view lead, const EditedLine&
         return true;
     };
     if (show(lead, 0, false)) {
-        if (leftMark) {
+        if (leftSign) {
             out.add("<", 1, false);
             ++column;
         }
-        if (!show(line, from, true) && rightMark) {
+        if (!show(line, from, true) && rightSign) {
             if (!cursorSeen) {
                 out.cursor = column;
                 cursorSeen = true;

@@ -108,10 +108,10 @@ private:
     std::size_t scrollTo(const Row& row, const EditedLine& edited) const;
     std::string_view keptPart(std::string_view lead, const EditedLine& line,
                               std::size_t width) const;
-    // leftMark: `<` before the line's view; rightMark: `>` in the last
+    // leftSign: `<` before the line's view; rightSign: `>` in the last
     // column written where the line goes on past it.
     void render(const Row& row, std::string_view lead, const EditedLine& edited, std::size_t from,
-                RowImage& out, bool leftMark, bool rightMark) const;
+                RowImage& out, bool leftSign, bool rightSign) const;
     void renderOneColumn(const EditedLine& edited, RowImage& out) const;
     std::size_t update(std::string& out, const RowImage& next) const;
     std::size_t shift(std::string& out, const RowImage& next, std::size_t same) const;
