@@ -45,8 +45,8 @@ std::string Listing::question(State of) {
         if (at > 0) {
             endRow(out);
         }
-        out.append(text, at, cells);
         questionEnd = std::min(cells, text.size() - at);
+        out.append(text, at, questionEnd);
         ++questionHeight;
     }
     return out;
