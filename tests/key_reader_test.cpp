@@ -157,6 +157,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "\x1bOP\x1b[15~\x1b[Z\x1b[1c\x1bO~\x1b[3R",
                    0,
                    {"k:other", "k:other", "k:other", "k:other", "k:other", "k:other"}},
+        // A number too large for any key names none, and counts as the
+        // largest, whatever it would wrap to.
+        ReaderCase{"AHugeNumberNamesNoKey",
+                   "\x1b[4294967297~\x1b[1;4294967301A",
+                   0,
+                   {"k:other", "k:alt-ctrl-up"}},
         // The Linux console's F1 to F5 end a letter after a second [.
         ReaderCase{"LinuxConsoleFunctionKeys",
                    "\x1b[[A\x1b[[E\x1b[[\x01x",
