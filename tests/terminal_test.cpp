@@ -690,6 +690,21 @@ TEST(TerminalTest, AnErrorAfterAPromptStartsOnAFreshLine) {
     EXPECT_EQ(ending.exitCode, 1);
 }
 
+// Input from elsewhere that ends ends the prompt's line too, when the
+// output is a terminal, so that the shell's prompt starts on a line of its
+// own.
+TEST(TerminalTest, TheEndOfInputFromAFileEndsThePromptsLine) {
+    TerminalOptions options;
+    options.beforeExec = [] {
+        const int empty = ::open("/dev/null", O_RDONLY);
+        ::dup2(empty, STDIN_FILENO);
+    };
+    TerminalSession session(options);
+    const ExitStatus ending = session.finish(kPatienceToEnd);
+    EXPECT_EQ(session.written(), onTerminal(kBanner + "key? \n"));
+    EXPECT_EQ(ending.exitCode, 0);
+}
+
 // The row the cursor stands on, with the cursor in it, and the one above it.
 testing::AssertionResult rowsShow(TerminalSession& session, const std::string& above,
                                   const std::string& text, std::size_t cursor) {
