@@ -9,6 +9,7 @@
 #include <csignal>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace std::string_literals;
@@ -118,6 +119,12 @@ void expectReadOffAtTheStop(TerminalSession& session, pid_t program) {
         session.waitForScreen([](const Screen&) { return false; }, std::chrono::milliseconds(1));
     }
     ASSERT_TRUE(isStopped(program));
+    // What was typed just before the stop may still be on its way through
+    // the terminal.
+    const auto typedDeadline = Clock::now() + kPatience;
+    while (session.inputWaiting() < 2 && Clock::now() < typedDeadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     EXPECT_EQ(session.inputWaiting(), 2u);
     ::kill(program, SIGCONT);
     // What was typed after the answer is the editor's again.
