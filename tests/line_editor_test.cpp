@@ -1138,6 +1138,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "key? (failed reverse-i-search)`gam':", 37},
         DrawCase{"CtrlRAgainAfterCtrlGTakesUpNoQuery", "key? ", "apple 1\r\x12pp\x07\x12\x12", 80,
                  "key? (reverse-i-search)`':", 27},
+        // Nor on the next line.
+        DrawCase{"ACancelledQueryStaysForgottenOnTheNextLine", "key? ",
+                 "apple 1\r\x12pp\x07\r\x12\x12", 80, "key? (reverse-i-search)`':", 27},
         DrawCase{"CtrlRAgainOnNoQueryFindsAnOlderLine", "key? ",
                  "gamma 1\rgamma 3\r\x12gam"s + kRight + "\x05\x15\x12\x12", 80,
                  "key? (reverse-i-search)`gam': gamma 1", 30},
