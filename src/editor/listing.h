@@ -39,9 +39,6 @@ public:
     // goes on after a pause.
     bool waiting() const { return state == State::asking || state == State::paused; }
 
-    // Whether rows are due, which the next write writes.
-    bool rowsDue() const { return state == State::rowsDue; }
-
     // The listing is over: the line is to be drawn again on the row the
     // cursor stands on, which is blank.
     bool done() const { return state == State::done && pending.empty(); }
