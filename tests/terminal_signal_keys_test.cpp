@@ -167,7 +167,12 @@ TEST(TerminalSignalKeysTest, TheBannerIsWrittenWithThePersonsKeys) {
     EXPECT_NE(writing.c_lflag & ISIG, 0u);
     EXPECT_NE(writing.c_lflag & NOFLSH, 0u);
     EXPECT_NE(writing.c_iflag & IXON, 0u);
-    session.type("\x03");
+    // The terminal has sent the interrupt once the key typed after it waits
+    // to be read; typed ahead, that key is dropped with the line.
+    session.type("\x03x");
+    while (session.inputWaiting() == 0 && Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     session.startOutput();
     EXPECT_TRUE(freshPromptBelow(session, "^C"));
     EXPECT_EQ(session.screen().rowAsSeen(2),
