@@ -64,8 +64,10 @@ TEST(TerminalTest, APromptOnABegunRowKeepsTheRowOnEveryRedraw) {
     EXPECT_TRUE(shows(session, "links look great!\r\nkey? value ? "));
     session.type("23"s + kLeft + kBackspace + "\x05" + "7");
     EXPECT_TRUE(rowShows(session, "key? value ? 37", 15));
-    session.type("\x0c");  // Ctrl-L clears the screen and draws the row again
-    EXPECT_TRUE(shows(session, "\x1b[H\x1b[2J"));
+    // Ctrl-L clears the screen and draws the row again: its text alone, as
+    // the cleared row needs nothing else.
+    session.type("\x0c");
+    EXPECT_TRUE(shows(session, "\x1b[H\x1b[2Jkey? value ? 37"));
     EXPECT_TRUE(rowShows(session, "key? value ? 37", 15));
     session.type("\r");
     EXPECT_TRUE(shows(session, onTerminal("\nInserting key:val b:37\nb:37, a:1, \n")));
