@@ -384,7 +384,7 @@ const LineEditor::Binding LineEditor::bindings[] = {
     {Keymap::emacs, Key::Name::character, 0x15, 0, &Commands::killToStart},           // Ctrl-U
     {Keymap::emacs, Key::Name::character, 0x16, 0, &Commands::literalNext},           // Ctrl-V
     {Keymap::emacs, Key::Name::character, 0x17, 0, &Commands::killSpacedWordBefore},  // Ctrl-W
-    {Keymap::emacs, Key::Name::character, 0x18, 0, &Commands::ctrlX},                // Ctrl-X
+    {Keymap::emacs, Key::Name::character, 0x18, 0, &Commands::ctrlX},                 // Ctrl-X
     {Keymap::emacs, Key::Name::character, 0x19, 0, &Commands::yank},                  // Ctrl-Y
     {Keymap::emacs, Key::Name::character, 0x1F, 0, &Commands::undo},                  // Ctrl-_
     {Keymap::emacs, Key::Name::character, 0x7F, 0, &Commands::deleteBackward},        // Backspace
