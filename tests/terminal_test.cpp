@@ -494,7 +494,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Waits until the terminal's modes are the editor's for writing the table,
 // with the signal keys on, reading nothing meanwhile: the program then
 // fills the terminal and waits in a write, in those modes.
-bool waitForWriting(TerminalSession& session) {
+bool waitForWriting(const TerminalSession& session) {
     const auto deadline = Clock::now() + kPatience;
     while ((session.modesNow().c_lflag & ISIG) == 0) {
         if (Clock::now() >= deadline) {
