@@ -31,7 +31,6 @@ volatile std::sig_atomic_t current = personsModes;
 volatile std::sig_atomic_t ending = 0;
 
 // Set by the handlers, taken by the editor at its next safe point.
-volatile std::sig_atomic_t resized = 0;
 volatile std::sig_atomic_t continued = 0;
 volatile std::sig_atomic_t interrupted = 0;
 
@@ -166,7 +165,8 @@ void onContinue(int /*signo*/) {
     errno = saved;
 }
 
-void onResize(int /*signo*/) { resized = 1; }
+// A resize only ends the wait for keys: the window is looked at then.
+void onResize(int /*signo*/) {}
 
 void onInterrupt(int /*signo*/) { interrupted = 1; }
 
@@ -302,12 +302,6 @@ void releaseTerminal(CursorReport partial) {
     // error's, has no answer to wait for.
     answerDue.due = 0;
     apply(personsModes);
-}
-
-bool resizeCame() {
-    const bool came = resized != 0;
-    resized = 0;
-    return came;
 }
 
 bool interruptCame() {

@@ -54,10 +54,9 @@ void takeTerminal();
 // good. `partial`: what of an answer was already read.
 void releaseTerminal(CursorReport partial = {});
 
-// What the handlers saw since last asked: a change of the window's size,
-// an interrupt, and a continue after a stop, when someone else may have
-// written to the screen and set the modes.
-bool resizeCame();
+// What the handlers saw since last asked: an interrupt, and a continue
+// after a stop, when someone else may have written to the screen and set
+// the modes.
 bool interruptCame();
 bool continueCame();
 

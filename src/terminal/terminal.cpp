@@ -138,13 +138,13 @@ class Terminal {
 
     // What the handlers saw: a continue means that someone else may have
     // written to the screen, and the line is drawn afresh where the cursor
-    // now is, for the window as it now is.
+    // now is, for the window as it now is. Otherwise the window is looked
+    // at, whose signal may be what ended the wait.
     void takeSignals() {
         if (continueCame()) {
-            resizeCame();
             questions.continued(windowSize());
             editor.forgetRow();
-        } else if (resizeCame()) {
+        } else {
             windowChecked();
         }
     }
