@@ -127,6 +127,9 @@ void expectReadOffAtTheStop(TerminalSession& session, pid_t program) {
     }
     EXPECT_EQ(session.inputWaiting(), 2u);
     ::kill(program, SIGCONT);
+    // Stopped, the terminal echoed what was typed; keys typed before the
+    // editor's modes are back would meet the terminal's own line editing.
+    ASSERT_TRUE(session.waitForLineEditing(kPatience));
     // What was typed after the answer is the editor's again.
     EXPECT_TRUE(rowShows(session, "value ? ls", 10));
     session.type("\x01\x0b\x04");
