@@ -201,6 +201,47 @@ TEST(AnswerAtAStopTest, ReadWithCtrlZIsNotWaitedFor) {
     GTEST_SKIP() << "the machine never let the test answer within " << kWellInTime.count() << " ms";
 }
 
+// Ctrl-Z stops the rest of the job only once the program's modes are the
+// person's: while the stop still reads the answer off, a script that
+// started the program runs on, so that no shell can see the job stopped
+// and continue it before the program has stopped.
+TEST(AnswerAtAStopTest, TheScriptStopsOnlyWithTheProgram) {
+    if (underValgrind()) {
+        GTEST_SKIP() << "under valgrind, which does not stop a program on SIGTSTP";
+    }
+    TerminalOptions options = slowTerminal();
+    options.asJob = true;
+    options.command = {"/bin/sh", "-c", SYMTAB_BINARY "; :"};
+    for (int run = 0; run < kTries; ++run) {
+        TerminalSession session(options);
+        Clock::time_point asked;
+        ASSERT_TRUE(secondQuestionDue(session, asked));
+        const pid_t script = session.program();
+        const pid_t program = theProgram(session);
+        ASSERT_GT(program, 0);
+        session.type("\x1a");
+        const auto deadline = Clock::now() + kPatience;
+        while (!waitsInAPoll(program) && !isStopped(program) && Clock::now() < deadline) {
+            session.waitForScreen([](const Screen&) { return false; },
+                                  std::chrono::milliseconds(1));
+        }
+        const bool reading = waitsInAPoll(program);
+        const bool scriptStopped = isStopped(script);
+        if (!reading || Clock::now() - asked > kWellInTime) {
+            continue;
+        }
+        EXPECT_FALSE(scriptStopped);
+        while (!(isStopped(program) && isStopped(script)) && Clock::now() < deadline) {
+            session.waitForScreen([](const Screen&) { return false; },
+                                  std::chrono::milliseconds(1));
+        }
+        EXPECT_TRUE(isStopped(program));
+        EXPECT_TRUE(isStopped(script));
+        return;
+    }
+    GTEST_SKIP() << "the machine never let the test see the stop read the answer off";
+}
+
 // A terminal that never answers: the first question's deadline passes, no
 // other is asked, and what is typed just after Ctrl-D stays for the shell.
 TEST(SilentTerminalTest, IsAskedOnceAndLosesNothingTypedAfterTheEnd) {

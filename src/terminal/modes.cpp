@@ -34,6 +34,11 @@ volatile std::sig_atomic_t ending = 0;
 volatile std::sig_atomic_t continued = 0;
 volatile std::sig_atomic_t interrupted = 0;
 
+// Ctrl-Z read by the editor, whose stop stops the rest of the job too; and
+// whether the program's own handler takes the stop at all.
+volatile std::sig_atomic_t stoppingTheJob = 0;
+bool stopsItself = false;
+
 // How long an ending waits for room to write the paste mode's reset: a
 // pseudo-terminal's buffer may still be full when output starts again.
 constexpr long long patienceAtTheEnd = 100;
@@ -141,6 +146,13 @@ void onStop(int signo) {
     readOffAnswer({});
     apply(personsModes);
     std::signal(signo, SIG_DFL);
+    if (stoppingTheJob != 0) {
+        // The rest of the job stops as the program does, once its modes are
+        // the person's: a shell that saw a script stop first, and was told
+        // fg before the program had stopped, would leave it stopped.
+        stoppingTheJob = 0;
+        ::kill(0, signo);
+    }
     std::raise(signo);
     // cppcheck-suppress unreachableCode ; the signal is held until unblocked here
     sigset_t stop;
@@ -267,12 +279,22 @@ void installHandlers() {
     for (const int signo : {SIGTSTP, SIGTTIN, SIGTTOU}) {
         if (isDefault(signo)) {
             sigaction(signo, &stopAction, nullptr);
+            stopsItself = stopsItself || signo == SIGTSTP;
         }
     }
     const struct sigaction continueAction = actionOf(onContinue, 0);
     sigaction(SIGCONT, &continueAction, nullptr);
     const struct sigaction resizeAction = actionOf(onResize, 0);
     sigaction(SIGWINCH, &resizeAction, nullptr);
+}
+
+void stopTheJob() {
+    if (stopsItself) {
+        stoppingTheJob = 1;
+        std::raise(SIGTSTP);
+    } else {
+        ::kill(0, SIGTSTP);
+    }
 }
 
 SignalKeys signalKeys() {

@@ -40,6 +40,10 @@ void installHandlers();
 // itself while a line is edited.
 SignalKeys signalKeys();
 
+// The terminal's suspend key, read by the editor: the program stops, and
+// the rest of its job with it, as the terminal stops the whole job.
+void stopTheJob();
+
 // The editor's modes for editing a line, where every key is a byte the
 // editor reads, or for writing the table, with the person's signal and
 // flow-control keys; on at once, unless the run is ending.

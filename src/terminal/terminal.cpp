@@ -319,13 +319,17 @@ private:
         return report;
     }
 
-    // The terminal's quit and suspend keys, sent to the process group as
-    // the terminal sends them: a script that started the program is quit
-    // or stopped with it. The stop's or the ending's handler reads the
-    // answer due off, unless it was read already.
-    void sendToTheGroup(int signo) {
+    // The terminal's quit and suspend keys, for the process group as the
+    // terminal sends them: a script that started the program is quit or
+    // stopped with it. The stop's or the ending's handler reads the answer
+    // due off, unless it was read already.
+    void quitTheJob() {
         answerReadAhead();
-        ::kill(0, signo);
+        ::kill(0, SIGQUIT);
+    }
+    void stopTheJob() {
+        answerReadAhead();
+        ::stopTheJob();
     }
 
     // Edits a line until it is entered or dropped, or the input ends.
@@ -382,10 +386,10 @@ private:
                 case LineEditor::Event::interrupt:
                     return interruptLine();
                 case LineEditor::Event::quit:
-                    sendToTheGroup(SIGQUIT);
+                    quitTheJob();
                     break;
                 case LineEditor::Event::suspend:
-                    sendToTheGroup(SIGTSTP);
+                    stopTheJob();
                     break;
                 default:
                     handleEvent(event);
