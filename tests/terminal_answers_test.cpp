@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -201,6 +202,24 @@ TEST(AnswerAtAStopTest, ReadWithCtrlZIsNotWaitedFor) {
     GTEST_SKIP() << "the machine never let the test answer within " << kWellInTime.count() << " ms";
 }
 
+// Whether process pid is stopped, or has a stop signal pending that it is
+// yet to take.
+bool stoppedOrStopping(pid_t pid) {
+    if (isStopped(pid)) {
+        return true;
+    }
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    const unsigned long long stop = 1ULL << (SIGTSTP - 1);
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("SigPnd:", 0) == 0 || line.rfind("ShdPnd:", 0) == 0) {
+            if ((std::stoull(line.substr(7), nullptr, 16) & stop) != 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // Ctrl-Z stops the rest of the job only once the program's modes are the
 // person's: while the stop still reads the answer off, a script that
 // started the program runs on, so that no shell can see the job stopped
@@ -226,7 +245,7 @@ TEST(AnswerAtAStopTest, TheScriptStopsOnlyWithTheProgram) {
                                   std::chrono::milliseconds(1));
         }
         const bool reading = waitsInAPoll(program);
-        const bool scriptStopped = isStopped(script);
+        const bool scriptStopped = stoppedOrStopping(script);
         if (!reading || Clock::now() - asked > kWellInTime) {
             continue;
         }
@@ -237,6 +256,16 @@ TEST(AnswerAtAStopTest, TheScriptStopsOnlyWithTheProgram) {
         }
         EXPECT_TRUE(isStopped(program));
         EXPECT_TRUE(isStopped(script));
+        // A stop sent to the program alone, after, stops it alone.
+        ::kill(-script, SIGCONT);
+        ASSERT_TRUE(session.waitForLineEditing(kPatience));
+        ::kill(program, SIGTSTP);
+        while (!isStopped(program) && Clock::now() < deadline) {
+            session.waitForScreen([](const Screen&) { return false; },
+                                  std::chrono::milliseconds(1));
+        }
+        EXPECT_TRUE(isStopped(program));
+        EXPECT_FALSE(stoppedOrStopping(script));
         return;
     }
     GTEST_SKIP() << "the machine never let the test see the stop read the answer off";
