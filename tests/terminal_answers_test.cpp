@@ -137,10 +137,31 @@ void expectReadOffAtTheStop(TerminalSession& session, pid_t program) {
     EXPECT_EQ(session.finish(kPatienceToEnd).exitCode, 0);
 }
 
-// Ctrl-Z: the stop reads the answer off before it stops, and what is typed
-// after the answer stays for the shell. Ctrl-Z is read first, alone: what
-// comes with it in one read is the editor's, for after the stop.
-TEST(AnswerAtAStopTest, IsReadOffBeforeTheStopAndTypingStays) {
+// Waits until the program's stop reads the answer off, or it has stopped.
+void waitForTheStop(TerminalSession& session, pid_t program) {
+    const auto deadline = Clock::now() + kPatience;
+    while (!waitsInAPoll(program) && !isStopped(program) && Clock::now() < deadline) {
+        session.waitForScreen([](const Screen&) { return false; }, std::chrono::milliseconds(1));
+    }
+}
+
+struct StopCase {
+    // cppcheck-suppress unusedStructMember ; read by the name printer
+    std::string name;
+    std::string first;  // typed first, Ctrl-Z among it
+    std::string then;   // typed once the stop is under way
+};
+
+std::ostream& operator<<(std::ostream& os, const StopCase& testCase) { return os << testCase.name; }
+
+class AnswerAtAStopTest : public testing::TestWithParam<StopCase> {};
+
+// Ctrl-Z: the stop reads the answer off before it stops, or finds it among
+// what was read with Ctrl-Z and waits for no other; what is typed after the
+// answer stays for the shell. What comes with Ctrl-Z in one read is the
+// editor's, for after the stop.
+TEST_P(AnswerAtAStopTest, IsReadOffBeforeTheStopAndTypingStays) {
+    const StopCase& testCase = GetParam();
     if (underValgrind()) {
         GTEST_SKIP() << "under valgrind, which does not stop a program on SIGTSTP";
     }
@@ -154,13 +175,9 @@ TEST(AnswerAtAStopTest, IsReadOffBeforeTheStopAndTypingStays) {
         ASSERT_TRUE(secondQuestionDue(session, asked));
         const pid_t program = theProgram(session);
         ASSERT_GT(program, 0);
-        session.type("\x1a");
-        const auto deadline = Clock::now() + kPatience;
-        while (!waitsInAPoll(program) && !isStopped(program) && Clock::now() < deadline) {
-            session.waitForScreen([](const Screen&) { return false; },
-                                  std::chrono::milliseconds(1));
-        }
-        session.type(kAnswer + "ls"s);
+        session.type(testCase.first);
+        waitForTheStop(session, program);
+        session.type(testCase.then);
         if (Clock::now() - asked > kWellInTime) {
             continue;
         }
@@ -170,37 +187,11 @@ TEST(AnswerAtAStopTest, IsReadOffBeforeTheStopAndTypingStays) {
     GTEST_SKIP() << "the machine never let the test answer within " << kWellInTime.count() << " ms";
 }
 
-// Ctrl-Z read with the answer after it: the answer is among what was read,
-// and the stop waits for no other, so that what is typed next, once the
-// program is stopped, stays for the shell.
-TEST(AnswerAtAStopTest, ReadWithCtrlZIsNotWaitedFor) {
-    if (underValgrind()) {
-        GTEST_SKIP() << "under valgrind, which does not stop a program on SIGTSTP";
-    }
-    TerminalOptions options = slowTerminal();
-    options.asJob = true;
-    options.command = {"/bin/sh", "-c", "trap : TSTP; " SYMTAB_BINARY};
-    for (int run = 0; run < kTries; ++run) {
-        TerminalSession session(options);
-        Clock::time_point asked;
-        ASSERT_TRUE(secondQuestionDue(session, asked));
-        const pid_t program = theProgram(session);
-        ASSERT_GT(program, 0);
-        session.type("\x1a"s + kAnswer);
-        const auto deadline = Clock::now() + kPatience;
-        while (!waitsInAPoll(program) && !isStopped(program) && Clock::now() < deadline) {
-            session.waitForScreen([](const Screen&) { return false; },
-                                  std::chrono::milliseconds(1));
-        }
-        session.type("ls");
-        if (Clock::now() - asked > kWellInTime) {
-            continue;
-        }
-        expectReadOffAtTheStop(session, program);
-        return;
-    }
-    GTEST_SKIP() << "the machine never let the test answer within " << kWellInTime.count() << " ms";
-}
+INSTANTIATE_TEST_SUITE_P(
+    Reads, AnswerAtAStopTest,
+    testing::Values(StopCase{"TheAnswerAfterCtrlZ", "\x1a", kAnswer + "ls"s},
+                    StopCase{"TheAnswerReadWithCtrlZ", "\x1a"s + kAnswer, "ls"}),
+    [](const testing::TestParamInfo<StopCase>& info) { return info.param.name; });
 
 // Whether process pid is stopped, or has a stop signal pending that it is
 // yet to take.
@@ -224,7 +215,7 @@ bool stoppedOrStopping(pid_t pid) {
 // person's: while the stop still reads the answer off, a script that
 // started the program runs on, so that no shell can see the job stopped
 // and continue it before the program has stopped.
-TEST(AnswerAtAStopTest, TheScriptStopsOnlyWithTheProgram) {
+TEST(ScriptAtAStopTest, StopsOnlyWithTheProgram) {
     if (underValgrind()) {
         GTEST_SKIP() << "under valgrind, which does not stop a program on SIGTSTP";
     }
@@ -239,11 +230,8 @@ TEST(AnswerAtAStopTest, TheScriptStopsOnlyWithTheProgram) {
         const pid_t program = theProgram(session);
         ASSERT_GT(program, 0);
         session.type("\x1a");
+        waitForTheStop(session, program);
         const auto deadline = Clock::now() + kPatience;
-        while (!waitsInAPoll(program) && !isStopped(program) && Clock::now() < deadline) {
-            session.waitForScreen([](const Screen&) { return false; },
-                                  std::chrono::milliseconds(1));
-        }
         const bool reading = waitsInAPoll(program);
         const bool scriptStopped = stoppedOrStopping(script);
         if (!reading || Clock::now() - asked > kWellInTime) {
