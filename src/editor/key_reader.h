@@ -87,6 +87,7 @@ public:
     // The signal keys: each is a key of its own, a printable byte too, but
     // in a paste and after Ctrl-V.
     void setSignalKeys(SignalKeys keys) { signals = keys; }
+    const SignalKeys& signalKeys() const { return signals; }
 
     // Ctrl-V: the byte after it is a key of its own, whatever it is, unless
     // a paste begins with it.

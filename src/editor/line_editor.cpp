@@ -452,6 +452,7 @@ LineEditor::Keymap LineEditor::keymap() const {
 
 // As the terminal takes them where one byte is set for more than one.
 LineEditor::Event LineEditor::signalled(const Key& key) const {
+    const SignalKeys& signals = keys.signalKeys();
     if (key.byte == signals.interrupt) {
         return Event::interrupt;
     }
@@ -470,7 +471,7 @@ LineEditor::Event LineEditor::handleKey(const Key& key) {
     // The terminal's signal keys come before every binding and every key
     // that waits for the next, as the terminal's own handling of them would.
     if (key.kind == Key::Kind::press && key.name == Key::Name::character &&
-        signals.holds(key.byte)) {
+        keys.signalKeys().holds(key.byte)) {
         return signalled(key);
     }
     if (listing && listing->waiting()) {

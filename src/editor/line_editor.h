@@ -45,10 +45,7 @@ public:
 
     // The terminal's interrupt, quit and suspend keys, which come before
     // any binding.
-    void signalKeys(SignalKeys _signals) {
-        signals = _signals;
-        keys.setSignalKeys(_signals);
-    }
+    void signalKeys(SignalKeys signals) { keys.setSignalKeys(signals); }
 
     // Starts a new, empty line at the newest end of the history; purpose
     // says where its words stand in a key's place and which keys Tab may
@@ -137,7 +134,6 @@ private:
     LineEdit edit;
     History history;
     HistorySearch search;
-    SignalKeys signals;
     RowDrawing drawing;
     LinePurpose purpose;
     std::optional<Listing> listing;
