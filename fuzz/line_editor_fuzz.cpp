@@ -21,6 +21,7 @@
 #include "glyph.h"
 #include "history_search.h"
 #include "line_editor.h"
+#include "row_geometry.h"
 
 namespace {
 
@@ -141,7 +142,7 @@ const char* cursorProblem(std::string_view drawn, std::string row, std::size_t c
                           std::size_t usable, const EditedLine& edited, bool utf8) {
     const std::string_view line = edited.text;
     const std::size_t cursor = edited.cursor;
-    const std::size_t reach = 2 * (usable + 1) + 8 + marksInACluster + 2;
+    const std::size_t reach = 2 * (usable + 1) + 8 + combiningInACluster + 2;
     std::size_t from = cursor;
     for (std::size_t glyphs = 0; from > 0 && glyphs < reach; ++glyphs) {
         from = glyphBefore(line, from, utf8);
@@ -218,7 +219,7 @@ public:
     // costs in proportion to the row drawn, not to the window. A row of one
     // column takes its one cell, then at once a carriage return.
     explicit RowModel(std::size_t width)
-        : columns(RowDrawing::columnsOf(width)), usable(std::max<std::size_t>(columns - 1, 1)) {}
+        : columns(RowGeometry(width).columns()), usable(std::max<std::size_t>(columns - 1, 1)) {}
 
     void feed(std::string_view bytes) {
         for (std::size_t pos = 0; pos < bytes.size();) {
@@ -459,7 +460,7 @@ void checkCursor(std::string_view drawn, const RowModel& whole, std::size_t usab
 // column. From the
 // column the cursor stands in; returns the column it leaves the cursor in.
 std::size_t checkListing(std::size_t column, std::string_view bytes, std::size_t width) {
-    const std::size_t columns = RowDrawing::columnsOf(width);
+    const std::size_t columns = RowGeometry(width).columns();
     const std::size_t most = std::max<std::size_t>(columns - 1, 1);
     for (std::size_t pos = 0; pos < bytes.size();) {
         const char c = bytes[pos];
@@ -598,9 +599,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             // line's drawing on a row below a listing.
             // A listing's first write starts where the row left the cursor.
             const std::size_t start = drawing.rowLeft ? row.cursor() : listingColumn;
-            if (RowDrawing::columnsOf(width) != rowWidth || listed) {
+            if (RowGeometry(width).columns() != rowWidth || listed) {
                 row = RowModel(width);
-                rowWidth = RowDrawing::columnsOf(width);
+                rowWidth = RowGeometry(width).columns();
             }
             if (listed) {
                 listingColumn = checkListing(start, drawing.bytes, width);
@@ -631,7 +632,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 !isClusterBoundary(near.text, near.cursor, utf8)) {
                 std::abort();
             }
-            const std::size_t usable = RowDrawing::columnsOf(width) - 1;
+            const std::size_t usable = RowGeometry(width).columns() - 1;
             if (usable > 0 && (whole.filled() > usable || whole.cursor() >= usable)) {
                 fail("text or the cursor in the row's last column", drawn);
             }
@@ -643,12 +644,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
         if (event == LineEditor::Event::interrupt) {
-            // `^C`, or as much of it as the row leaves before its last column.
-            const std::string mark = editor.interruptMark(widths[round % 2]);
-            const std::size_t usable = RowDrawing::columnsOf(widths[round % 2]) - 1;
-            if (std::string_view("^C").substr(0, mark.size()) != mark ||
-                (!editor.showsListing() && row.cursor() + mark.size() > usable)) {
-                fail("a mark of Ctrl-C past the row's last column but one", mark);
+            // `^C`, or as much of it as the row leaves before its last
+            // column; a row of one column has only that one.
+            const std::string echo = editor.interruptEcho(widths[round % 2]);
+            const std::size_t usable =
+                std::max<std::size_t>(RowGeometry(widths[round % 2]).columns() - 1, 1);
+            if (std::string_view("^C").substr(0, echo.size()) != echo ||
+                (!editor.showsListing() && row.cursor() + echo.size() > usable)) {
+                fail("an echo of Ctrl-C past the row's last column but one", echo);
             }
         }
         if (event == LineEditor::Event::entered || event == LineEditor::Event::endOfInput ||

@@ -43,7 +43,7 @@ TEST_P(HistorySearchTest, FindsAndFailsAsTheQueryChanges) {
         history.add(line);
     }
     history.startLine();
-    history.show(testCase.from, "");
+    history.recall(testCase.from, "");
     HistorySearch search(true);
     search.start(history, testCase.forward);
     for (const char step : testCase.steps) {

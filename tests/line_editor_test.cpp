@@ -964,6 +964,19 @@ TEST(LineEditorTest, CtrlXBeforeCtrlCWaitsOnNoLine) {
     EXPECT_TRUE(typist.editor.draw("key? ", 80).bell);
 }
 
+// Ctrl-C's echo stands where the cursor was, as much of it as the row may
+// still write: never in its last column, but on a row that has no other.
+// The cursor itself always has a column to spare.
+TEST(LineEditorTest, CtrlCsEchoEndsBeforeTheLastColumn) {
+    const std::pair<std::size_t, std::string> widths[] = {{10, "^C"}, {9, "^"}, {2, "^"}, {1, "^"}};
+    for (const auto& [width, echo] : widths) {
+        Typist typist;
+        typist.type("ab");
+        typist.editor.draw("key? ", width);
+        EXPECT_EQ(typist.editor.interruptEcho(width), echo) << width;
+    }
+}
+
 TEST(LineEditorTest, CtrlDOnAnEmptyLineEndsTheInput) {
     Typist typist;
     typist.type("a\x7f\x04");
@@ -1069,7 +1082,7 @@ INSTANTIATE_TEST_SUITE_P(
         DrawCase{"WidthTwoKeepsTheCursorOutOfTheLastColumn", "key? ", "ab", 2, "", 0},
         DrawCase{"WidthThree", "key? ", "ab", 3, "b", 1},
         DrawCase{"WidthThreeCursorAtTheLineStart", "key? ", "ab"s + kHome, 3, "ab", 0},
-        // A scrolled line marks the sides where text is hidden.
+        // A scrolled line shows a sign on each side where text is hidden.
         DrawCase{"LongLineShowsHalfARowBeforeTheCursor", "key? ", kHundred, 20,
                  "<" + std::string(8, 'a'), 9},
         DrawCase{"LongLineFromTheStart", "key? ", kHundred + kHome, 20,

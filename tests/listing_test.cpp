@@ -258,21 +258,21 @@ TEST(QuestionTest, IsWrittenForTheRowAsItIsDrawn) {
                                                         "sibilities? (y or n", ")", "key? k1"}));
 }
 
-// Ctrl-C's mark follows the question, or the pause, on its last row, as
+// Ctrl-C's echo follows the question, or the pause, on its last row, as
 // far as that row leaves room before its last column.
-TEST(QuestionTest, CtrlCsMarkFollowsTheQuestionOnItsLastRow) {
+TEST(QuestionTest, CtrlCsEchoFollowsTheQuestionOnItsLastRow) {
     Lister asked(numbered(100, "k"), 40, 20);
     asked.type("k1\t\t");
     EXPECT_EQ(asked.shown().back(), ")");
-    EXPECT_EQ(asked.editor.interruptMark(20), "^C");
+    EXPECT_EQ(asked.editor.interruptEcho(20), "^C");
     Lister paused(numbered(12, ""), 6, 4);
     paused.type("1\t\t");
     EXPECT_EQ(paused.shown().back(), "--");
-    EXPECT_EQ(paused.editor.interruptMark(4), "^");
+    EXPECT_EQ(paused.editor.interruptEcho(4), "^");
     Lister full(numbered(12, ""), 6, 9);
     full.type("1\t\t");
     EXPECT_EQ(full.shown().back(), "--More--");
-    EXPECT_EQ(full.editor.interruptMark(9), "");
+    EXPECT_EQ(full.editor.interruptEcho(9), "");
 }
 
 // Answered n, the question's Tab is the Tab before the next: it asks again.

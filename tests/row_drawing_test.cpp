@@ -86,19 +86,19 @@ TEST_P(ScrollTest, TheCursorsCharacterAndBothSidesStayInSight) {
         ASSERT_LT(column, testCase.width - 1) << at;
         ASSERT_LT(shown.size(), testCase.width) << at;
         std::string piece = shown;
-        const bool rightMark = !piece.empty() && piece.back() == '>';
-        if (rightMark) {
+        const bool rightSign = !piece.empty() && piece.back() == '>';
+        if (rightSign) {
             piece.pop_back();
         }
-        const bool leftMark = !piece.empty() && piece.front() == '<';
-        if (leftMark) {
+        const bool leftSign = !piece.empty() && piece.front() == '<';
+        if (leftSign) {
             piece.erase(0, 1);
             ASSERT_GT(column, 0u) << at << ": the cursor on the mark";
         }
-        const std::size_t pieceColumn = column - (leftMark ? 1 : 0);
-        const bool fromStart = !leftMark && whole.compare(0, piece.size(), piece) == 0 &&
+        const std::size_t pieceColumn = column - (leftSign ? 1 : 0);
+        const bool fromStart = !leftSign && whole.compare(0, piece.size(), piece) == 0 &&
                                column == testCase.lead.size() + point;
-        ASSERT_TRUE(fromStart || leftMark) << at << ": hidden on the left, with no mark";
+        ASSERT_TRUE(fromStart || leftSign) << at << ": hidden on the left, with no sign";
         const std::size_t first = fromStart ? 0 : point - std::min(point, pieceColumn);
         if (!fromStart) {
             ASSERT_EQ(testCase.line.compare(first, piece.size(), piece), 0) << at;
@@ -106,7 +106,7 @@ TEST_P(ScrollTest, TheCursorsCharacterAndBothSidesStayInSight) {
         }
         const std::size_t end =
             fromStart ? piece.size() - testCase.lead.size() : first + piece.size();
-        ASSERT_EQ(rightMark, end < testCase.line.size()) << at << ": the right mark";
+        ASSERT_EQ(rightSign, end < testCase.line.size()) << at << ": the right mark";
         if (point < testCase.line.size()) {
             ASSERT_GT(piece.size(), pieceColumn) << at << ": the cursor's character is not shown";
             ASSERT_EQ(piece[pieceColumn], testCase.line[point]) << at;

@@ -19,7 +19,7 @@ CompletedWord completedWord(std::string_view line, std::size_t cursor, bool keyF
 
 // The keys that start with a word, as they stand where they are held, and
 // how far all of them go alike: as many bytes as they share, cut back, when
-// the keys are read as UTF-8, to where a character and its marks end.
+// the keys are read as UTF-8, to where a character and its combining characters end.
 struct Matches {
     std::vector<std::string_view> keys;
     std::size_t shared = 0;

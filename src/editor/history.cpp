@@ -6,7 +6,7 @@
 #include "white_space.h"
 
 void History::startLine() {
-    shown = lines.size();
+    recalled = lines.size();
     draft.clear();
 }
 
@@ -22,12 +22,12 @@ void History::add(std::string_view line) {
     bytes += line.size();
 }
 
-const std::string& History::show(std::size_t entry, std::string_view current) {
-    if (shown == lines.size()) {
+const std::string& History::recall(std::size_t entry, std::string_view current) {
+    if (recalled == lines.size()) {
         draft = current;
     }
-    shown = std::min(entry, lines.size());
-    return shown == lines.size() ? draft : lines[shown];
+    recalled = std::min(entry, lines.size());
+    return recalled == lines.size() ? draft : lines[recalled];
 }
 
 bool History::findBefore(std::string_view text, std::size_t& entry, std::size_t& pos) const {

@@ -7,8 +7,8 @@
 #include <string_view>
 
 // The lines entered that held a word, oldest first, and which of them is
-// shown in place of the line being written, which is kept meanwhile as the
-// draft.
+// recalled in place of the line being written, which is kept meanwhile as
+// the draft.
 class History {
 public:
     static constexpr std::size_t entryLimit = 1000;
@@ -23,14 +23,14 @@ public:
 
     const std::deque<std::string>& entries() const { return lines; }
 
-    // The entry shown, entries().size() for the line being written.
-    std::size_t shownEntry() const { return shown; }
+    // The entry recalled, entries().size() for the line being written.
+    std::size_t recalledEntry() const { return recalled; }
 
-    // Shows `entry` in place of `current`; returns the line to show then.
-    const std::string& show(std::size_t entry, std::string_view current);
+    // Recalls `entry` in place of `current`; returns the line it brings.
+    const std::string& recall(std::size_t entry, std::string_view current);
 
-    bool hasOlder() const { return shown > 0; }
-    bool hasNewer() const { return shown < lines.size(); }
+    bool hasOlder() const { return recalled > 0; }
+    bool hasNewer() const { return recalled < lines.size(); }
 
     // The newest place before `pos` in entry `entry`, or in an older entry,
     // that holds `text`; false when there is none.
@@ -43,7 +43,7 @@ public:
 private:
     std::deque<std::string> lines;
     std::size_t bytes = 0;
-    std::size_t shown = 0;
+    std::size_t recalled = 0;
     std::string draft;
 };
 

@@ -10,7 +10,7 @@ void HistorySearch::start(const History& history, bool _forwards) {
     failed = false;
     hasMatch = false;
     text.clear();
-    startEntry = history.shownEntry();
+    startEntry = history.recalledEntry();
 }
 
 void HistorySearch::type(const History& history, std::string_view bytes) {

@@ -9,9 +9,9 @@
 namespace {
 
 // How far from a place any cluster, and the look back that tells where one
-// starts, can reach: a glyph and marksInACluster marks, each of at most four
+// starts, can reach: a glyph and combiningInACluster combining characters, each of at most four
 // bytes, on either side, with room to spare.
-constexpr std::size_t clusterReach = std::size_t{8} * 4 * (marksInACluster + 2);
+constexpr std::size_t clusterReach = std::size_t{8} * 4 * (combiningInACluster + 2);
 
 }  // namespace
 
@@ -63,7 +63,7 @@ void LineEdit::put(std::string_view bytes, Run run, bool joins) {
         joins && !changes.empty() && point >= changes.back().from + changes.back().inserted;
     thisKey = run;
     if (goesOn) {
-        // The run's range grows to the cursor, over the marks it passed,
+        // The run's range grows to the cursor, over the combining characters it passed,
         // which the change keeps as they were.
         Change& last = changes.back();
         const std::size_t runEnd = last.from + last.inserted;
@@ -240,7 +240,7 @@ bool LineEdit::findCharacter(std::string_view character, bool backward) {
         return false;
     }
     // Only a place where a cluster starts: a byte that is part of another
-    // character, or a mark that belongs to one, is no place of it. A whole
+    // character, or a combining character that belongs to one, is no place of it. A whole
     // character found there ends where a glyph does.
     const std::string_view whole = text.view({0, text.size()});
     std::size_t found = point;

@@ -12,7 +12,7 @@
 // The line being written and its cursor, with the edits of a shell's emacs
 // mode: moves by character and by word, deletions, kills onto a ring of
 // kills, yanks, and undo. The cursor only ever stands between two clusters:
-// a character together with the marks that follow it.
+// a character together with the combining characters that follow it.
 class LineEdit {
 public:
     // Past this a yank or a completion is refused: a few keys must not be
@@ -144,7 +144,7 @@ private:
     enum class Run { none, typing, paste, kill, completion, yank, word };
     // What an edit changed, to take it back: from `from`, `inserted` bytes
     // stand where `removed` stood; the cursor stood at `point`. A run of
-    // typing is one change whose range grows, over any marks that the cursor
+    // typing is one change whose range grows, over any combining characters that the cursor
     // passed between its keys.
     struct Change {
         std::size_t from;
@@ -170,7 +170,7 @@ private:
     Run previousKey = Run::none;
     Run thisKey = Run::none;
 
-    // Edits can join bytes into one character, split one, or put a mark after
+    // Edits can join bytes into one character, split one, or put a combining character after
     // the cursor, so after each the cursor moves on to the next cluster's start.
     void toClusterStart();
 

@@ -84,23 +84,17 @@ void LineEditor::forgetRow() {
     }
 }
 
-Drawing LineEditor::draw(std::string_view lead, std::size_t width, std::size_t height) {
-    // While a count is typed it stands in the prompt's place, as in readline.
-    std::string argument;
-    if (counted.on) {
-        argument = "(arg: " + std::to_string(counted.given()) + ") ";
-        lead = argument;
-    }
+Drawing LineEditor::draw(std::string_view prompt, std::size_t width, std::size_t height) {
     Drawing drawn;
     if (listing) {
         // The row shows the line as it stood at the Tab before the listing
         // leaves it.
         if (leavingRow) {
-            drawn.bytes = drawRow(lead, width).bytes;
+            drawn.bytes = drawRow(prompt, width).bytes;
             drawn.rowLeft = true;
             leavingRow = false;
         }
-        drawn.bytes += listing->write({RowDrawing::columnsOf(width), height});
+        drawn.bytes += listing->write({width, height});
         if (!listing->done()) {
             drawn.bell = bell;
             bell = false;
@@ -110,60 +104,56 @@ Drawing LineEditor::draw(std::string_view lead, std::size_t width, std::size_t h
         drawing.erased();
         drawn.rowBegins = true;
     }
-    const Drawing row = drawRow(lead, width);
+    const Drawing row = drawRow(prompt, width);
     drawn.bytes += row.bytes;
     drawn.bell = bell;
     bell = false;
     return drawn;
 }
 
-Drawing LineEditor::drawRow(std::string_view lead, std::size_t width) {
+Drawing LineEditor::drawRow(std::string_view prompt, std::size_t width) {
     const EditedLine shown = around(RowDrawing::reachOf(width));
-    Drawing drawn;
-    if (!search.active()) {
-        drawn = drawing.draw(lead, shown, width);
-    } else {
-        std::string searchLead(lead);
-        if (search.failing()) {
-            searchLead += search.forward() ? "(failed i-search)`" : "(failed reverse-i-search)`";
-        } else {
-            searchLead += search.forward() ? "(i-search)`" : "(reverse-i-search)`";
-        }
-        searchLead += search.query();
-        searchLead += "': ";
-        // Where the row cannot hold it all, a shorter lead stays in sight as
-        // the line found scrolls, so that the search still shows.
-        drawn = drawing.fits(searchLead, shown.text, width)
-                    ? drawing.draw(searchLead, shown, width)
-                    : drawing.draw(shortSearchLead(shown, width), shown, width, true);
-    }
-    return drawn;
+    const RowLead lead = leadOf(prompt, shown, width);
+    return drawing.draw(lead.text, shown, width, lead.kept);
 }
 
-std::string LineEditor::shortSearchLead(const EditedLine& shown, std::size_t width) const {
+LineEditor::RowLead LineEditor::leadOf(std::string_view prompt, const EditedLine& shown,
+                                       std::size_t width) const {
+    RowLead lead;
+    // While a count is typed it stands in the prompt's place, as in readline.
+    if (counted.on) {
+        lead.text = "(arg: " + std::to_string(counted.given()) + ") ";
+    } else {
+        lead.text = prompt;
+    }
+    if (!search.active()) {
+        return lead;
+    }
+    if (search.failing()) {
+        lead.text += search.forward() ? "(failed i-search)`" : "(failed reverse-i-search)`";
+    } else {
+        lead.text += search.forward() ? "(i-search)`" : "(reverse-i-search)`";
+    }
+    lead.text += search.query();
+    lead.text += "': ";
+    if (drawing.fits(lead.text, shown.text, width)) {
+        return lead;
+    }
+    // Where the row cannot hold it all, a shorter lead stays in sight as the
+    // line found scrolls, so that the search still shows: as much of the
+    // query's end as the room the row leaves beside the line holds, and the
+    // drawing keeps as much of the whole as fits, at the least the opening's
+    // start.
     const std::string_view opening = search.failing() ? "(failed)`" : "(search)`";
     const std::string_view closing = "': ";
     const std::size_t room = drawing.roomForKeptLead(shown, width);
+    const std::size_t besides = opening.size() + closing.size();
     const std::string_view query = search.query();
-    std::size_t cells = opening.size() + closing.size();
-    std::size_t start = query.size();
-    // Bounded by the room, even for characters of no width: no more glyphs
-    // than the query has bytes, and those within the query's limit.
-    while (start > 0) {
-        const std::size_t before = glyphBefore(query, start, utf8);
-        const std::size_t more = glyphAt(query, before, utf8).cells;
-        if (cells + more > room) {
-            break;
-        }
-        cells += more;
-        start = before;
-    }
-    start = clusterBoundaryFrom(query, start, utf8);
-    std::string lead(opening);
-    lead += query.substr(start);
-    lead += closing;
-    // The drawing keeps as much of it as the room holds: at the least the
-    // opening's start.
+    lead.text = opening;
+    lead.text += query.substr(
+        RowGeometry(width, utf8).endWithin(query, room > besides ? room - besides : 0));
+    lead.text += closing;
+    lead.kept = true;
     return lead;
 }
 
@@ -459,12 +449,9 @@ LineEditor::Event LineEditor::signalled(const Key& key) const {
     return key.byte == signals.quit ? Event::quit : Event::suspend;
 }
 
-std::string LineEditor::interruptMark(std::size_t width) const {
-    // The row's last column stays unwritten, as every drawing leaves it.
-    const std::size_t columns = RowDrawing::columnsOf(width);
-    const std::size_t column = showsListing() ? listing->column() : drawing.shown().cursor;
-    const std::size_t room = column + 1 < columns ? columns - 1 - column : 0;
-    return std::string("^C").substr(0, room);
+std::string LineEditor::interruptEcho(std::size_t width) const {
+    const std::size_t column = showsListing() ? listing->column() : drawing.image().cursor;
+    return std::string("^C").substr(0, RowGeometry(width).roomAfter(column));
 }
 
 LineEditor::Event LineEditor::handleKey(const Key& key) {
@@ -573,15 +560,15 @@ void LineEditor::leaveSearch() {
     search.stop();
     if (search.matched()) {
         // The cursor goes to a cluster's start as the line is put in.
-        edit.replace(history.show(search.entry(), edit.line()), search.place());
+        edit.replace(history.recall(search.entry(), edit.line()), search.place());
     }
 }
 
 void LineEditor::recall(std::size_t entry) {
     // A copy: editing a recalled line leaves the line kept as it was.
-    std::string shown = history.show(entry, edit.line());
-    const std::size_t end = shown.size();
-    edit.replace(std::move(shown), end);
+    std::string brought = history.recall(entry, edit.line());
+    const std::size_t end = brought.size();
+    edit.replace(std::move(brought), end);
 }
 
 namespace {
@@ -638,9 +625,10 @@ void LineEditor::lastWord(long long count) {
             --run.skip;
         }
     }
-    const std::size_t shown = history.shownEntry();
+    const std::size_t recalled = history.recalledEntry();
     std::string_view word;
-    if (shown <= run.skip || !wordOf(history.entries()[shown - 1 - run.skip], run.number, word) ||
+    if (recalled <= run.skip ||
+        !wordOf(history.entries()[recalled - 1 - run.skip], run.number, word) ||
         !edit.putWord(word, again)) {
         bell = true;
         return;
@@ -694,8 +682,8 @@ void LineEditor::find(const Key& key) {
 }
 
 void LineEditor::revert() {
-    const std::size_t shown = history.shownEntry();
-    std::string original = shown < history.entries().size() ? history.entries()[shown] : "";
+    const std::size_t recalled = history.recalledEntry();
+    std::string original = recalled < history.entries().size() ? history.entries()[recalled] : "";
     if (original != edit.line()) {
         const std::size_t end = original.size();
         edit.replace(std::move(original), end);
@@ -707,9 +695,9 @@ void LineEditor::older(long long count) {
         newer(-count);
         return;
     }
-    const std::size_t shown = history.shownEntry();
-    if (count > 0 && shown > 0) {
-        recall(shown - std::min(static_cast<std::size_t>(count), shown));
+    const std::size_t recalled = history.recalledEntry();
+    if (count > 0 && recalled > 0) {
+        recall(recalled - std::min(static_cast<std::size_t>(count), recalled));
     }
 }
 
@@ -718,10 +706,10 @@ void LineEditor::newer(long long count) {
         older(-count);
         return;
     }
-    const std::size_t shown = history.shownEntry();
+    const std::size_t recalled = history.recalledEntry();
     const std::size_t newest = history.entries().size();
-    if (count > 0 && shown < newest) {
-        recall(shown + std::min(static_cast<std::size_t>(count), newest - shown));
+    if (count > 0 && recalled < newest) {
+        recall(recalled + std::min(static_cast<std::size_t>(count), newest - recalled));
     }
 }
 

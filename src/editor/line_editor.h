@@ -13,6 +13,7 @@
 #include "line_purpose.h"
 #include "listing.h"
 #include "row_drawing.h"
+#include "row_geometry.h"
 
 // The line editor's core: the keys a person types go in as bytes; the line,
 // the cursor, the history and what to draw for a window of a given width come
@@ -97,19 +98,19 @@ public:
     unsigned reportedColumn() const { return reportColumn; }
 
     // Draws the screen's current row, `width` columns wide (0: not known), as
-    // `lead` (the text the row already showed before the prompt was answered)
-    // followed by the line, with the cursor in place. Only what differs from
+    // `prompt` (the text the row already showed before the prompt was
+    // answered) followed by the line, with the cursor in place. Only what differs from
     // what the row was last drawn with is written, while that is known. A key
     // refused since the last drawing, such as a yank that would make the line
     // too long, rings the bell with it. A Tab's listing is written first,
     // below the row, for a window `height` rows high (0: not known), and the
     // line is drawn again below it once the listing is over.
-    Drawing draw(std::string_view lead, std::size_t width, std::size_t height = 0);
+    Drawing draw(std::string_view prompt, std::size_t width, std::size_t height = 0);
 
-    // After Event::interrupt: `^C` where the cursor stands, as much of it as
-    // the row (or the listing's question) leaves before its last column,
-    // for a window `width` columns wide.
-    std::string interruptMark(std::size_t width) const;
+    // After Event::interrupt: the terminal's echo of it, `^C`, where the
+    // cursor stands, as much of it as the row (or the listing's question)
+    // may still write, for a window `width` columns wide.
+    std::string interruptEcho(std::size_t width) const;
 
     // Whether a Tab's listing is on the screen below the row the line was
     // drawn on, which is then no longer the cursor's.
@@ -127,7 +128,7 @@ public:
     void cursorAtRowStart() { drawing.cursorAtStart(); }
 
     // What the row shows, as last drawn.
-    const RowImage& shownRow() const { return drawing.shown(); }
+    const RowImage& rowImage() const { return drawing.image(); }
 
 private:
     KeyReader keys;
@@ -180,12 +181,17 @@ private:
     unsigned reportRow = 0;
     unsigned reportColumn = 0;
 
-    // The row itself: the lead and the line, or the search's.
-    Drawing drawRow(std::string_view lead, std::size_t width);
+    // The row itself: its lead, then the line.
+    Drawing drawRow(std::string_view prompt, std::size_t width);
 
-    // "(search)`" and as much of the query's end as fits the room the row
-    // leaves a lead beside the line found.
-    std::string shortSearchLead(const EditedLine& shown, std::size_t width) const;
+    // What the row shows before the line: the prompt, or the count typed in
+    // its place, then a search's own text; and whether the lead is to stay
+    // in sight as the line scrolls.
+    struct RowLead {
+        std::string text;
+        bool kept = false;
+    };
+    RowLead leadOf(std::string_view prompt, const EditedLine& shown, std::size_t width) const;
 
     // What a bound key does, with the count typed before it (1 when none
     // was): one of the commands, each a function of its own.

@@ -20,7 +20,7 @@ void endRow(std::string& out) {
 }  // namespace
 
 Listing::Listing(std::vector<std::string_view> _keys, std::size_t _shared, bool _utf8)
-    : keys(std::move(_keys)), shared(_shared), utf8(_utf8) {
+    : keys(std::move(_keys)), shared(_shared), utf8(_utf8), geometry(0, _utf8) {
     endRow(pending);
     if (keys.size() >= askFrom) {
         state = State::asking;
@@ -31,22 +31,21 @@ Listing::Listing(std::vector<std::string_view> _keys, std::size_t _shared, bool 
     }
 }
 
-std::size_t Listing::cellsOf(std::size_t columns) { return std::max<std::size_t>(columns, 2) - 1; }
-
 // Wrapped as a key is: it is ASCII, a byte a cell.
 std::string Listing::question(State of) {
     const std::string text = of == State::asking ? "Display all " + std::to_string(keys.size()) +
                                                        " possibilities? (y or n)"
                                                  : std::string(more);
-    const std::size_t cells = cellsOf(columns);
     std::string out;
     questionHeight = 0;
-    for (std::size_t at = 0; at < text.size(); at += cells) {
+    for (std::size_t at = 0; at < text.size();) {
         if (at > 0) {
             endRow(out);
         }
-        questionEnd = std::min(cells, text.size() - at);
-        out.append(text, at, questionEnd);
+        const std::size_t end = at + geometry.startWithin(text.substr(at), geometry.writable());
+        out.append(text, at, end - at);
+        questionEnd = end - at;
+        at = end;
         ++questionHeight;
     }
     return out;
@@ -64,7 +63,7 @@ void Listing::erasePause() {
 }
 
 std::string Listing::write(WindowSize window) {
-    columns = window.columns;
+    geometry = RowGeometry(window.columns, utf8);
     std::string out = std::move(pending);
     pending.clear();
     if (questionAt != std::string::npos) {
@@ -75,7 +74,7 @@ std::string Listing::write(WindowSize window) {
     if (state != State::rowsDue) {
         return out;
     }
-    if (laidOut && columns != laidOutFor) {
+    if (laidOut && geometry.columns() != laidOutFor) {
         // The window's width changed in a pause: the keys not yet shown
         // are laid out afresh for the new one.
         std::vector<std::string_view> rest;
@@ -91,7 +90,7 @@ std::string Listing::write(WindowSize window) {
         layOut();
     }
     // A screenful is the window's rows but those the pause is written on.
-    const std::size_t pauseHeight = (more.size() + cellsLimit - 1) / cellsLimit;
+    const std::size_t pauseHeight = (more.size() + geometry.writable() - 1) / geometry.writable();
     const std::size_t page = window.rows == 0            ? 0
                              : window.rows > pauseHeight ? window.rows - pauseHeight
                                                          : 1;
@@ -118,13 +117,13 @@ void Listing::layOut() {
             return a.substr(std::min(shared, a.size())) < b.substr(std::min(shared, b.size()));
         });
     }
+    const std::size_t columns = geometry.columns();
     laidOut = true;
     laidOutFor = columns;
     nextRow = 0;
-    cellsLimit = cellsOf(columns);
     std::size_t widest = 0;
     for (const std::string_view key : keys) {
-        widest = std::max(widest, cellsOf(key, columns));
+        widest = std::max(widest, geometry.cellsOf(key, columns));
     }
     // As readline counts: each column as wide as the widest key and two
     // more, and one column fewer where they would fill the row exactly.
@@ -137,57 +136,43 @@ void Listing::layOut() {
     rowCount = (keys.size() + perRow - 1) / perRow;
 }
 
-// Past `most`, or past as many glyphs as `most` columns may show, the key
-// counts as wider than `most`.
-std::size_t Listing::cellsOf(std::string_view key, std::size_t most) const {
-    std::size_t cells = 0;
-    std::size_t pos = 0;
-    for (std::size_t glyphs = 0; pos < key.size() && cells <= most; ++glyphs) {
-        if (glyphs == glyphsWithin(most)) {
-            return most + 1;
-        }
-        const Glyph glyph = glyphAt(key, pos, utf8);
-        cells += glyph.cells;
-        pos += glyph.size;
-    }
-    return cells;
-}
-
 std::size_t Listing::show(std::string_view key, std::size_t most, std::string* out) const {
+    const std::size_t cells = geometry.writable();
     std::size_t rows = 1;
     // On the last row it may take, a key that does not end there keeps its
     // last cell for the >.
-    bool cut = most == 1 && cellsOf(key, cellsLimit) > cellsLimit;
-    std::size_t limit = cut ? cellsLimit - 1 : cellsLimit;
-    std::size_t cells = 0;
-    std::size_t glyphs = 0;
+    bool cut = most == 1 && geometry.cellsOf(key, cells) > cells;
+    std::size_t taken = 0;
     for (std::size_t pos = 0; pos < key.size();) {
-        const Glyph glyph = glyphAt(key, pos, utf8);
-        if (glyph.cells > cellsLimit) {
+        const std::size_t room = (cut ? cells - 1 : cells) - taken;
+        const std::string_view part = key.substr(pos, geometry.startWithin(key.substr(pos), room));
+        if (out != nullptr) {
+            for (std::size_t at = 0; at < part.size();) {
+                const Glyph glyph = glyphAt(part, at, utf8);
+                appendShown(*out, part, at, glyph);
+                at += glyph.size;
+            }
+        }
+        taken += geometry.cellsOf(part, room);
+        pos += part.size();
+        if (pos == key.size()) {
+            break;
+        }
+        const Glyph next = glyphAt(key, pos, utf8);
+        if (next.cells > cells) {
             // Wider than any row: left out, as the line leaves it out.
-            pos += glyph.size;
+            pos += next.size;
             continue;
         }
-        if (cells + glyph.cells > limit || glyphs == glyphsWithin(cellsLimit)) {
-            if (cut) {
-                break;
-            }
-            if (out != nullptr) {
-                endRow(*out);
-            }
-            ++rows;
-            cells = 0;
-            glyphs = 0;
-            cut = rows == most && cellsOf(key.substr(pos), cellsLimit) > cellsLimit;
-            limit = cut ? cellsLimit - 1 : cellsLimit;
-            continue;
+        if (cut) {
+            break;
         }
         if (out != nullptr) {
-            appendShown(*out, key, pos, glyph);
+            endRow(*out);
         }
-        cells += glyph.cells;
-        ++glyphs;
-        pos += glyph.size;
+        ++rows;
+        taken = 0;
+        cut = rows == most && geometry.cellsOf(key.substr(pos), cells) > cells;
     }
     if (cut && out != nullptr) {
         *out += '>';
@@ -205,7 +190,7 @@ void Listing::writeRow(std::string& out, std::size_t most) const {
     for (std::size_t index = nextRow; index < keys.size(); index += rowCount) {
         show(keys[index], most, &out);
         if (index + rowCount < keys.size()) {
-            out.append(columnWidth - cellsOf(keys[index], columnWidth), ' ');
+            out.append(columnWidth - geometry.cellsOf(keys[index], columnWidth), ' ');
         }
     }
     endRow(out);

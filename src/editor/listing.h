@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "key_reader.h"
+#include "row_geometry.h"
 #include "window_size.h"
 
 // The keys a Tab lists below the line, as readline lists completions:
@@ -63,8 +64,8 @@ private:
     std::vector<std::string_view> keys;
     std::size_t shared;
     bool utf8;
-    // The window's width at the last write.
-    std::size_t columns = 0;
+    // The rows as wide as the window at the last write.
+    RowGeometry geometry;
     State state;
     // What the next write begins with, and where in it the question goes,
     // written then for the row's width as it then is.
@@ -76,10 +77,9 @@ private:
     std::size_t questionHeight = 1;
     std::size_t questionEnd = 0;
     // The layout, once the rows are first written, and the width it is for:
-    // each key's columns, the columns a key and the room after it take, the
-    // keys a row holds, how many rows there are, and which comes next.
+    // the columns a key and the room after it take, the keys a row holds,
+    // how many rows there are, and which comes next.
     std::size_t laidOutFor = 0;
-    std::size_t cellsLimit = 0;
     std::size_t columnWidth = 0;
     std::size_t perRow = 0;
     std::size_t rowCount = 0;
@@ -88,9 +88,6 @@ private:
     // Whether the next screenful is one row of the listing, after Enter,
     // or a screenful of rows, after Space.
     bool oneMore = false;
-
-    // The columns a row may show.
-    static std::size_t cellsOf(std::size_t columns);
 
     // What the listing waits on in a state, written from its own row on,
     // wrapped as a key is; its rows are remembered for its erasing.
@@ -101,10 +98,7 @@ private:
 
     void layOut();
 
-    // The key's columns as the line shows it, counted as far as `most`.
-    std::size_t cellsOf(std::string_view key, std::size_t most) const;
-
-    // The key as the line shows it over rows of at most cellsLimit columns,
+    // The key as the line shows it over rows of the columns a row may write,
     // at most `most` of them, each row but the last ended; cut with > in
     // the last cell where it needs more. Returns the rows it takes; out may
     // be null to count them only.

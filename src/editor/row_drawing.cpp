@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "glyph.h"
+#include "row_geometry.h"
 #include "sequences.h"
 
 namespace {
@@ -99,16 +100,18 @@ constexpr std::size_t kShiftSearch = 8;
 }  // namespace
 
 struct RowDrawing::Row {
-    // Columns that may be written: all but the last, and those a kept lead
-    // takes.
+    // Columns that the line may take: those the row may write but what is
+    // reserved (a kept lead, the signs).
     std::size_t usable;
     // Glyphs a walk may take on each side of the cursor.
     std::size_t sideLimit;
     // Text to keep in sight beyond the cursor on each side.
     std::size_t margin;
 
-    Row(std::size_t columns, std::size_t reserved)
-        : usable(columns - 1 - reserved), sideLimit(glyphsWithin(columns)), margin(usable / 4) {}
+    Row(const RowGeometry& geometry, std::size_t reserved)
+        : usable(geometry.writable() - reserved),
+          sideLimit(glyphsWithin(geometry.columns())),
+          margin(usable / 4) {}
 };
 
 // Cells counted along the row, no further than the row allows: the line's
@@ -142,26 +145,22 @@ struct RowDrawing::Walk {
 std::size_t RowDrawing::reachOf(std::size_t width) {
     // Every glyph a walk takes is at most four bytes, and a cluster's start
     // is told by looking at most a cluster back.
-    return 4 * (Row(columnsOf(width), 0).sideLimit + marksInACluster + 2);
-}
-
-std::size_t RowDrawing::columnsOf(std::size_t width) {
-    return width == 0 ? 80 : std::min<std::size_t>(width, 65535);
+    return 4 * (Row(RowGeometry(width), 0).sideLimit + combiningInACluster + 2);
 }
 
 void RowDrawing::reset() {
     scrolled = false;
     viewStart = 0;
     rowKnown = false;
-    image = RowImage();
+    drawn = RowImage();
 }
 
 // A blank row with the cursor at its start, which the next drawing only
 // writes its text on (unless the width changed meanwhile).
 void RowDrawing::erased() {
     rowKnown = true;
-    image.clear();
-    image.wroteTo(0);
+    drawn.clear();
+    drawn.wroteTo(0);
 }
 
 // The cells of the character under the cursor; at the end, the cursor's own
@@ -243,11 +242,11 @@ std::size_t RowDrawing::scrollTo(const Row& row, const EditedLine& edited) const
 }
 
 bool RowDrawing::fits(std::string_view lead, std::string_view line, std::size_t width) const {
-    return fitsWhole(Row(columnsOf(width), 0), lead, line);
+    return fitsWhole(Row(RowGeometry(width), 0), lead, line);
 }
 
 std::size_t RowDrawing::roomForKeptLead(const EditedLine& line, std::size_t width) const {
-    const std::size_t usable = Row(columnsOf(width), 0).usable;
+    const std::size_t usable = Row(RowGeometry(width), 0).usable;
     const std::size_t forLine = std::max(cursorCells(line), std::min<std::size_t>(6, usable / 3));
     return usable - std::min(usable, forLine);
 }
@@ -255,37 +254,27 @@ std::size_t RowDrawing::roomForKeptLead(const EditedLine& line, std::size_t widt
 // As much of a kept lead as its room holds, cut between glyphs.
 std::string_view RowDrawing::keptPart(std::string_view lead, const EditedLine& line,
                                       std::size_t width) const {
-    const std::size_t room = roomForKeptLead(line, width);
-    std::size_t cells = 0;
-    std::size_t pos = 0;
-    while (pos < lead.size()) {
-        const Glyph glyph = glyphAt(lead, pos, utf8);
-        if (cells + glyph.cells > room) {
-            break;
-        }
-        cells += glyph.cells;
-        pos += glyph.size;
-    }
-    return lead.substr(0, pos);
+    return lead.substr(0, RowGeometry(width, utf8).startWithin(lead, roomForKeptLead(line, width)));
 }
 
 Drawing RowDrawing::draw(std::string_view lead, const EditedLine& line, std::size_t width,
                          bool keepLead) {
-    const std::size_t columns = columnsOf(width);
-    const Row whole(columns, 0);
+    const RowGeometry geometry(width, utf8);
+    const std::size_t columns = geometry.columns();
+    const Row whole(geometry, 0);
     const std::string_view kept = keepLead ? keptPart(lead, line, width) : std::string_view();
     // A new width, or a lead kept or not, chooses the view afresh.
-    if (columns != image.width || keepLead != leadKept) {
+    if (columns != drawn.width || keepLead != leadKept) {
         scrolled = false;
         viewStart = 0;
         rowKnown = false;
         leadKept = keepLead;
         // Cut or reflowed, no row holds more than the window's width.
-        image.wroteTo(std::min(image.written(), columns));
+        drawn.wroteTo(std::min(drawn.written(), columns));
     }
     Walk keptWalk{whole, utf8};
     keptWalk.addLead(kept);
-    const Row row(columns, keptWalk.cells);
+    const Row row(geometry, keptWalk.cells);
     const std::string_view scrollingLead = keepLead ? std::string_view() : lead;
     // A line that does not fit shows where text is hidden, as readline's
     // horizontal scrolling does: `<` in the first column after the kept
@@ -295,8 +284,8 @@ Drawing RowDrawing::draw(std::string_view lead, const EditedLine& line, std::siz
     // the cursor's character and one more, they give way.
     const bool signs =
         row.usable >= 2 + cursorCells(line) + 1 && !showsWhole(row, scrollingLead, line);
-    const Row fromStart(columns, keptWalk.cells + (signs ? 1 : 0));
-    const Row scrolledRow(columns, keptWalk.cells + (signs ? 2 : 0));
+    const Row fromStart(geometry, keptWalk.cells + (signs ? 1 : 0));
+    const Row scrolledRow(geometry, keptWalk.cells + (signs ? 2 : 0));
     // The view stays put while the cursor is placed well in it. Its start
     // in the part of the line given, if the part holds it.
     std::size_t from = viewStart >= line.offset && viewStart - line.offset <= line.text.size()
@@ -338,8 +327,8 @@ Drawing RowDrawing::draw(std::string_view lead, const EditedLine& line, std::siz
         drawing.bytes = wholeDrawing(next);
     }
     // A blank written where the row shows nothing counts as written too.
-    next.wroteTo(std::max({image.written(), reached, std::size_t{1}}));
-    image = std::move(next);
+    next.wroteTo(std::max({drawn.written(), reached, std::size_t{1}}));
+    drawn = std::move(next);
     rowKnown = true;
     return drawing;
 }
@@ -349,37 +338,37 @@ Drawing RowDrawing::draw(std::string_view lead, const EditedLine& line, std::siz
 // moved sideways and that costs less, moved by the terminal itself; returns
 // how far the row then held anything before it was erased.
 std::size_t RowDrawing::update(std::string& out, const RowImage& next) const {
-    const std::size_t common = std::min(image.pieces(), next.pieces());
+    const std::size_t common = std::min(drawn.pieces(), next.pieces());
     std::size_t same = 0;
-    while (same < common && image.piece(same) == next.piece(same)) {
+    while (same < common && drawn.piece(same) == next.piece(same)) {
         ++same;
     }
     std::string rewritten;
-    std::size_t column = image.cursor;
-    if (same < next.pieces() || next.cells() < image.cells()) {
+    std::size_t column = drawn.cursor;
+    if (same < next.pieces() || next.cells() < drawn.cells()) {
         // The pieces before `same` are the same on both rows.
         column = writePieces(rewritten, next, column, same, next.pieces());
-        if (next.cells() < image.cells()) {
+        if (next.cells() < drawn.cells()) {
             eraseFrom(rewritten, column);
         }
     }
     moveCursor(rewritten, next, {column, next.cursor});
-    if (next.cells() == image.cells() && same < next.pieces()) {
+    if (next.cells() == drawn.cells() && same < next.pieces()) {
         // Where the row keeps its width, the pieces at its end that stay
         // are not written again: only those between, as when two words
         // change places.
         const std::size_t most = common - same;
         std::size_t tail = 0;
         while (tail < most &&
-               image.piece(image.pieces() - 1 - tail) == next.piece(next.pieces() - 1 - tail)) {
+               drawn.piece(drawn.pieces() - 1 - tail) == next.piece(next.pieces() - 1 - tail)) {
             ++tail;
         }
-        // What lies between must take cells: a mark written alone, with no
+        // What lies between must take cells: a combining character written alone, with no
         // character just before it, stands in whatever cell it lands on.
         if (tail > 0 && next.columnOf(next.pieces() - tail) > next.columnOf(same)) {
             std::string between;
             const std::size_t end =
-                writePieces(between, next, image.cursor, same, next.pieces() - tail);
+                writePieces(between, next, drawn.cursor, same, next.pieces() - tail);
             moveCursor(between, next, {end, next.cursor});
             if (between.size() < rewritten.size()) {
                 rewritten = std::move(between);
@@ -401,7 +390,7 @@ std::size_t RowDrawing::update(std::string& out, const RowImage& next) const {
 // the rest, and only what is new is written. Returns how far the row held
 // anything before the erase at its end, or 0 where no shift serves.
 std::size_t RowDrawing::shift(std::string& out, const RowImage& next, std::size_t same) const {
-    const std::size_t imageRest = image.pieces() - same;
+    const std::size_t imageRest = drawn.pieces() - same;
     // The pieces put in (positive) or taken out (negative) at `same`, and
     // how many pieces then stay the same, moved.
     std::size_t count = 0;
@@ -421,23 +410,23 @@ std::size_t RowDrawing::shift(std::string& out, const RowImage& next, std::size_
         return rest;
     };
     for (std::size_t by = 1; by <= kShiftSearch && count == 0; ++by) {
-        if (const std::size_t afterInsert = matching(next, image, by); afterInsert > 0) {
+        if (const std::size_t afterInsert = matching(next, drawn, by); afterInsert > 0) {
             count = by;
             moved = afterInsert;
             inserted = true;
-        } else if (const std::size_t afterDelete = matching(image, next, by); afterDelete > 0) {
+        } else if (const std::size_t afterDelete = matching(drawn, next, by); afterDelete > 0) {
             count = by;
             moved = afterDelete;
         }
     }
     const std::size_t start = next.columnOf(same);
-    const std::size_t cells = (inserted ? next : image).columnOf(same + count) - start;
-    // Pieces of no width (a mark before the row's first character) take no
+    const std::size_t cells = (inserted ? next : drawn).columnOf(same + count) - start;
+    // Pieces of no width (a combining character before the row's first character) take no
     // cells to move, and an insert or delete of 0 cells is one of 1.
     if (count == 0 || cells == 0) {
         return 0;
     }
-    moveCursor(out, next, {image.cursor, start});
+    moveCursor(out, next, {drawn.cursor, start});
     std::size_t column = start;
     std::size_t reached = next.cells();
     if (inserted) {
@@ -447,7 +436,7 @@ std::size_t RowDrawing::shift(std::string& out, const RowImage& next, std::size_
         }
         column = next.columnOf(same + count);
         // What the insert moved past the new row's end, to the row's edge.
-        reached = std::max(reached, std::min(image.cells() + cells, next.width));
+        reached = std::max(reached, std::min(drawn.cells() + cells, next.width));
     } else {
         out += ecma48::deleteCells(cells);
     }
@@ -521,7 +510,7 @@ void RowDrawing::render(const Row& row, std::string_view lead, const EditedLine&
             }
             shownGlyph.clear();
             appendShown(shownGlyph, part, pos, glyph);
-            out.add(shownGlyph, glyph.cells, glyph.isMark());
+            out.add(shownGlyph, glyph.cells, glyph.isCombining());
             column += glyph.cells;
             pos += glyph.size;
         }

@@ -61,7 +61,7 @@ public:
     void erased();
 
     // The cursor was put back at the row's start, the row as it was.
-    void cursorAtStart() { image.cursor = 0; }
+    void cursorAtStart() { drawn.cursor = 0; }
 
     // keepLead: the lead stays in sight even when the line must scroll, as
     // much of it as roomForKeptLead gives.
@@ -69,7 +69,7 @@ public:
                  bool keepLead = false);
 
     // What the row shows, as last drawn.
-    const RowImage& shown() const { return image; }
+    const RowImage& image() const { return drawn; }
 
     // Whether the lead and the whole line fit a row `width` columns wide.
     bool fits(std::string_view lead, std::string_view line, std::size_t width) const;
@@ -78,8 +78,6 @@ public:
     // what the cursor's character and a little of the line around it need.
     std::size_t roomForKeptLead(const EditedLine& line, std::size_t width) const;
 
-    // The columns of a row `width` wide (0: not known).
-    static std::size_t columnsOf(std::size_t width);
     // How many bytes of the line on each side of the cursor a row `width`
     // wide may read.
     static std::size_t reachOf(std::size_t width);
@@ -93,7 +91,7 @@ private:
     std::size_t viewStart = 0;
     // What the row shows, whether that is known, and whether the lead was
     // kept in it.
-    RowImage image;
+    RowImage drawn;
     bool rowKnown = false;
     bool leadKept = false;
 

@@ -7,23 +7,12 @@
 #include <vector>
 
 // What one row of the screen shows from its start, as it was drawn: its
-// pieces, each a glyph with the marks of no width that follow it (a
-// terminal joins a mark only to the character just written), as the screen
+// pieces, each a glyph with the combining characters that follow it (a
+// terminal joins one only to the character just written), as the screen
 // shows them; the cursor's column; and how far the terminal counts the row
 // as written.
 class RowImage {
 public:
-    // Where the cursor of this row stands once the window is `width` columns
-    // wide, on a terminal that reflows long rows when it narrows, as tmux
-    // does: the rows of the reflowed drawing above the cursor's and below
-    // it, and its column, which is `width` when it waits to wrap after a row
-    // filled to the edge.
-    struct Landing {
-        std::size_t rowsAbove;
-        std::size_t column;
-        std::size_t rowsBelow = 0;
-    };
-
     void clear();
     void add(std::string_view shown, std::size_t cells, bool joins);
 
@@ -40,12 +29,9 @@ public:
 
     // A terminal that reflows counts a row as written as far as anything
     // was written on it since it was last erased from its first column, an
-    // erased tail included; a cursor there or beyond lands at the end of
-    // the reflowed rows.
+    // erased tail included.
     std::size_t written() const { return writtenTo; }
     void wroteTo(std::size_t column) { writtenTo = column; }
-
-    Landing reflowedTo(std::size_t width) const;
 
     // The cursor's column, and the columns of the row it was drawn for.
     std::size_t cursor = 0;

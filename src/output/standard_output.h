@@ -32,9 +32,9 @@ class StandardOutput {
     bool midLine = false;
     // The tail of what the screen's current row shows, which a redraw of a
     // line being edited must show again before the prompt's answer.
-    static constexpr std::size_t shownLimit = 256;
-    char shown[shownLimit] = {};
-    std::size_t shownSize = 0;
+    static constexpr std::size_t rowTailLimit = 256;
+    char rowTail[rowTailLimit] = {};
+    std::size_t rowTailSize = 0;
 
     void put(std::string_view text) {
         if (text.empty()) {
@@ -53,19 +53,19 @@ class StandardOutput {
         put(text);
         const std::size_t newline = text.rfind('\n');
         if (newline != std::string_view::npos) {
-            shownSize = 0;
+            rowTailSize = 0;
             text.remove_prefix(newline + 1);
         }
         // The row before an answer is at most "key? value ? "; past the limit
         // only the newest text is kept, which is all a redraw could show.
-        if (text.size() >= shownLimit) {
-            text.remove_prefix(text.size() - shownLimit);
-            shownSize = 0;
-        } else if (shownSize + text.size() > shownLimit) {
-            shownSize = 0;
+        if (text.size() >= rowTailLimit) {
+            text.remove_prefix(text.size() - rowTailLimit);
+            rowTailSize = 0;
+        } else if (rowTailSize + text.size() > rowTailLimit) {
+            rowTailSize = 0;
         }
-        std::memcpy(shown + shownSize, text.data(), text.size());
-        shownSize += text.size();
+        std::memcpy(rowTail + rowTailSize, text.data(), text.size());
+        rowTailSize += text.size();
     }
 
     // At a terminal a character of the program's text that the screen would
@@ -143,7 +143,7 @@ public:
         flush();
     }
 
-    std::string_view currentRow() const { return {shown, shownSize}; }
+    std::string_view currentRow() const { return {rowTail, rowTailSize}; }
 
     // An error message on the same terminal must not trail a prompt.
     bool needsFreshLine() const { return terminal && errorsOnTerminal && midLine; }

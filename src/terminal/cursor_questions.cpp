@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "row_geometry.h"
+
 void CursorQuestions::lineBegins() {
     drawingRow = 0;
     // Where a resize climbs back, it needs no row.
@@ -192,7 +194,8 @@ CursorQuestions::Next CursorQuestions::ended(Asked was, bool foreground, long lo
 CursorQuestions::Next CursorQuestions::finishResize(std::size_t row, std::size_t column,
                                                     const RowImage& drawn, bool foreground,
                                                     long long now) {
-    const std::size_t edge = std::max<std::size_t>(newWidth, 1);
+    const RowGeometry narrowed(newWidth);
+    const std::size_t edge = narrowed.columns();
     const bool sameHeight = newHeight == height;
     const std::size_t rowBefore = drawingRow;
     takeNewWindow();
@@ -201,7 +204,7 @@ CursorQuestions::Next CursorQuestions::finishResize(std::size_t row, std::size_t
         return notBelieved();
     }
     const std::size_t at = column - 1;
-    const RowImage::Landing landing = drawn.reflowedTo(edge);
+    const RowGeometry::Landing landing = narrowed.reflowed(drawn);
     // Where the row was is known, a reflow leaves the drawing's first row
     // there (and the rows below) or, as tmux does, its last (and the rows
     // above), and a cut leaves the cursor on it.
@@ -210,7 +213,7 @@ CursorQuestions::Next CursorQuestions::finishResize(std::size_t row, std::size_t
         rowUnknown || row == rowBefore + landing.rowsAbove || row + landing.rowsBelow == rowBefore;
     const bool reflowed =
         reflowedRow && (at == landing.column || (landing.column == edge && at + 1 == edge));
-    const bool cut = at == std::min(drawn.cursor, edge - 1) && (rowUnknown || row == rowBefore);
+    const bool cut = at == narrowed.cutColumn(drawn) && (rowUnknown || row == rowBefore);
     if (!reflowed && !cut) {
         return notBelieved();
     }

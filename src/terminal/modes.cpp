@@ -75,7 +75,7 @@ void apply(int which) {
     }
     const bool editing = which > personsModes;
     const bool wasEditing = current > personsModes;
-    // Marked first: a signal that comes before the modes are set then puts
+    // Set first: a signal that comes before the modes are set then puts
     // the person's back all the same.
     current = which;
     if (!editing) {

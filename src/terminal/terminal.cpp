@@ -17,6 +17,7 @@
 #include "cursor_questions.h"
 #include "line_editor.h"
 #include "modes.h"
+#include "row_geometry.h"
 #include "sequences.h"
 #include "standard_output.h"
 #include "window.h"
@@ -75,14 +76,14 @@ class Terminal {
             editor.forgetRow();
         }
         if (next.clearBelow) {
-            // From the row's last column on, which no drawing writes: the row
-            // itself is drawn over whole, and is not erased from its start,
-            // which would end tmux's link to a row above that its reflow
-            // continued, and on the screen's first row would move the screen
-            // into tmux's scrollback. A row of one column has only its
-            // first: a blank written there leaves tmux's cursor waiting to
-            // wrap, past it, and the drawing writes over it where another
-            // terminal erases it too.
+            // From the row's last column on, where no drawing writes: the
+            // row itself is drawn over whole, and is not erased from its
+            // start, which would end tmux's link to a row above that its
+            // reflow continued, and on the screen's first row would move the
+            // screen into tmux's scrollback. A row of one column has no
+            // column that no drawing writes: a blank written there leaves
+            // tmux's cursor waiting to wrap, past it, and the drawing writes
+            // over it where another terminal erases it too.
             std::string clear;
             for (std::size_t climb = 1; next.climbBack && climb < questions.drawingHeight();
                  ++climb) {
@@ -90,8 +91,9 @@ class Terminal {
                 clear += ecma48::backspace;
             }
             clear += ecma48::carriageReturn;
-            if (questions.drawingWidth() > 1) {
-                clear += ecma48::cursorForward(questions.drawingWidth() - 1);
+            const RowGeometry geometry(questions.drawingWidth());
+            if (geometry.writable() < geometry.columns()) {
+                clear += ecma48::cursorForward(geometry.writable());
             } else {
                 clear += ' ';
             }
@@ -252,7 +254,7 @@ class Terminal {
                 return;
             case LineEditor::Event::cursorReport:
                 act(questions.answer(editor.reportedRow(), editor.reportedColumn(),
-                                     editor.shownRow(), true, nowInMilliseconds()));
+                                     editor.rowImage(), true, nowInMilliseconds()));
                 return;
             case LineEditor::Event::listing:
                 // For the window as it is: one that changed since the line
@@ -405,7 +407,7 @@ private:
     TokenReader::LineRead interruptLine() {
         questions.drawingEnds(0, windowSize());
         drawLine();
-        standardOutput.writeAsIs(editor.interruptMark(questions.drawingWidth()));
+        standardOutput.writeAsIs(editor.interruptEcho(questions.drawingWidth()));
         standardOutput.writeAndFlush("\n");
         return TokenReader::LineRead::dropped;
     }

@@ -136,26 +136,27 @@ std::size_t glyphBefore(std::string_view text, std::size_t pos, bool utf8) {
 
 namespace {
 
-// The run of marks that ends at pos, a glyph boundary: how many, counted up
-// to limit, and where it begins; based when a glyph that is not a mark
+// The run of combining characters that ends at pos, a glyph boundary: how many, counted up
+// to limit, and where it begins; based when a glyph that is not one
 // stands before it, found within the limit.
-struct MarkRun {
-    std::size_t marks = 0;
+struct CombiningRun {
+    std::size_t length = 0;
     std::size_t start = 0;
     bool based = false;
 };
 
-MarkRun markRunBefore(std::string_view text, std::size_t pos, bool utf8, std::size_t limit) {
-    MarkRun run;
+CombiningRun combiningRunBefore(std::string_view text, std::size_t pos, bool utf8,
+                                std::size_t limit) {
+    CombiningRun run;
     run.start = pos;
-    while (run.start > 0 && run.marks < limit) {
+    while (run.start > 0 && run.length < limit) {
         const std::size_t before = glyphBefore(text, run.start, utf8);
-        if (!glyphAt(text, before, utf8).isMark()) {
+        if (!glyphAt(text, before, utf8).isCombining()) {
             run.based = true;
             run.start = before;
             return run;
         }
-        ++run.marks;
+        ++run.length;
         run.start = before;
     }
     return run;
@@ -167,14 +168,14 @@ bool isClusterBoundary(std::string_view text, std::size_t pos, bool utf8) {
     if (!isGlyphBoundary(text, pos, utf8)) {
         return false;
     }
-    if (pos == 0 || pos >= text.size() || !glyphAt(text, pos, utf8).isMark()) {
+    if (pos == 0 || pos >= text.size() || !glyphAt(text, pos, utf8).isCombining()) {
         return true;
     }
-    // A mark begins a cluster of its own once the cluster before holds as
-    // many glyphs as a cluster may: a base and marksInACluster marks, or, at the line's
-    // start, a mark and marksInACluster more.
-    const MarkRun run = markRunBefore(text, pos, utf8, marksInACluster + 1);
-    return run.marks >= (run.based ? marksInACluster : marksInACluster + 1);
+    // A combining character begins a cluster of its own once the cluster before holds as
+    // many glyphs as a cluster may: a base and combiningInACluster of them, or, at the line's
+    // start, one and combiningInACluster more.
+    const CombiningRun run = combiningRunBefore(text, pos, utf8, combiningInACluster + 1);
+    return run.length >= (run.based ? combiningInACluster : combiningInACluster + 1);
 }
 
 std::size_t clusterBoundaryFrom(std::string_view text, std::size_t pos, bool utf8) {
@@ -186,11 +187,12 @@ std::size_t clusterBoundaryFrom(std::string_view text, std::size_t pos, bool utf
 
 std::size_t clusterEnd(std::string_view text, std::size_t pos, bool utf8) {
     const Glyph head = glyphAt(text, pos, utf8);
-    const bool alone = head.isMark() && pos > 0;  // a mark past a full cluster
+    const bool alone = head.isCombining() && pos > 0;  // one past a full cluster
     pos += head.size;
-    for (std::size_t marks = 0; !alone && marks < marksInACluster && pos < text.size(); ++marks) {
+    for (std::size_t taken = 0; !alone && taken < combiningInACluster && pos < text.size();
+         ++taken) {
         const Glyph next = glyphAt(text, pos, utf8);
-        if (!next.isMark()) {
+        if (!next.isCombining()) {
             break;
         }
         pos += next.size;
@@ -199,12 +201,12 @@ std::size_t clusterEnd(std::string_view text, std::size_t pos, bool utf8) {
 }
 
 std::size_t clusterStart(std::string_view text, std::size_t pos, bool utf8) {
-    const MarkRun run = markRunBefore(text, pos, utf8, marksInACluster + 2);
-    if (run.based ? run.marks <= marksInACluster
-                  : run.start == 0 && run.marks <= marksInACluster + 1) {
+    const CombiningRun run = combiningRunBefore(text, pos, utf8, combiningInACluster + 2);
+    if (run.based ? run.length <= combiningInACluster
+                  : run.start == 0 && run.length <= combiningInACluster + 1) {
         return run.start;
     }
-    return glyphBefore(text, pos, utf8);  // a mark past a full cluster
+    return glyphBefore(text, pos, utf8);  // one past a full cluster
 }
 
 void appendShown(std::string& out, std::string_view text, std::size_t pos, Glyph glyph) {

@@ -23,7 +23,7 @@ struct Glyph {
 
     // A combining accent and the like: drawn over the character before it,
     // and with it one cluster.
-    bool isMark() const { return cells == 0 && look == Look::asIs; }
+    bool isCombining() const { return cells == 0 && look == Look::asIs; }
 };
 
 inline unsigned char byteAt(std::string_view text, std::size_t pos) {
@@ -72,18 +72,21 @@ bool isGlyphBoundary(std::string_view text, std::size_t pos, bool utf8);
 // Where the glyph that ends at pos, a glyph boundary after the start, begins.
 std::size_t glyphBefore(std::string_view text, std::size_t pos, bool utf8);
 
-// The cursor moves a cluster at a time: a glyph and the marks that follow
-// it, at most this many (Unicode's stream-safe limit); marks beyond them are
+// The cursor moves a cluster at a time: a glyph and the combining
+// characters that follow it, at most this many (Unicode's stream-safe
+// limit); those beyond them are
 // clusters of their own, so that no key walks further than one cluster.
-constexpr std::size_t marksInACluster = 30;
+constexpr std::size_t combiningInACluster = 30;
 
 // The glyphs a walk that shows text in `columns` may take, whatever their
 // widths: as many as the columns, and one whole cluster more, so that even
 // glyphs of no width cannot make it cost more than the columns shown.
-constexpr std::size_t glyphsWithin(std::size_t columns) { return columns + marksInACluster + 1; }
+constexpr std::size_t glyphsWithin(std::size_t columns) {
+    return columns + combiningInACluster + 1;
+}
 
 // Whether pos falls between two clusters: a glyph boundary that is not
-// followed by a mark of the same cluster.
+// followed by a combining character of the same cluster.
 bool isClusterBoundary(std::string_view text, std::size_t pos, bool utf8);
 
 // The first cluster boundary from pos on: where a cursor that an edit or a
@@ -91,7 +94,7 @@ bool isClusterBoundary(std::string_view text, std::size_t pos, bool utf8);
 std::size_t clusterBoundaryFrom(std::string_view text, std::size_t pos, bool utf8);
 
 // Where the cluster after the one at pos, a cluster boundary before the end,
-// begins: past a glyph and the marks that follow it.
+// begins: past a glyph and the combining characters that follow it.
 std::size_t clusterEnd(std::string_view text, std::size_t pos, bool utf8);
 
 // Where the cluster that ends at pos, a cluster boundary after the start, begins.
