@@ -237,7 +237,8 @@ CursorQuestions::Next CursorQuestions::finishResize(std::size_t row, std::size_t
 // above ends in the line end before the prompt.
 CursorQuestions::Next CursorQuestions::finishRow(std::size_t row, std::size_t column, bool first,
                                                  bool foreground, long long now) {
-    const bool fits = row >= 1 && row <= height && column >= 1 && column <= width;
+    const bool fits =
+        row >= 1 && row <= height && column >= 1 && column <= RowGeometry(width).columns();
     drawingRow = fits ? row : 0;
     if (first && fits && row > 1 && mayAsk(foreground)) {
         return askWrapCheck({row, 1}, Asked::breakCheck, now);
@@ -261,7 +262,7 @@ CursorQuestions::Next CursorQuestions::finishWrapCheck(std::size_t row) { return
 // above, no higher than the check climbs: after the break check's one
 // climb, at the start of the row or at the end of the one above.
 bool CursorQuestions::answersTheCheck(std::size_t row, std::size_t column) const {
-    const std::size_t end = std::max<std::size_t>(width, 1);
+    const std::size_t end = RowGeometry(width).columns();
     const bool atAnEnd = column == 1 || column == end;
     const bool startOfTheRow = row == checked.row && column == 1;
     return atAnEnd && row <= checked.row && checked.row - row <= checked.climbs &&
