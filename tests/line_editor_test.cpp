@@ -100,6 +100,19 @@ INSTANTIATE_TEST_SUITE_P(
         KeysCase{"TextInserts", "abc", "abc", 3},
         // Counts where they turn a key round, or take it away.
         KeysCase{"AltMinusUpGoesDown", "a 1\rb 2\r"s + kUp + kUp + "\x1b-" + kUp, "b 2", 3},
+        KeysCase{"AltMinusDownGoesUp", "a 1\rb 2\r"s + kUp + "\x1b-" + kDown, "a 1", 3},
+        // With no line to go to, the history's ends stay where they are.
+        KeysCase{"AltLessWithNoHistoryStays", "ab\x1b<", "ab", 2},
+        KeysCase{"AltGreaterAtTheNewestStays", "ab\x1b>", "ab", 2},
+        // Ctrl-] finds a control character typed after it as well.
+        KeysCase{"CtrlRightBracketFindsAControlCharacter",
+                 "a\x16\x01"
+                 "b\x01\x1d\x01X",
+                 "aX\x01"
+                 "b",
+                 2},
+        // A search that never matched leaves the line as it was.
+        KeysCase{"AFailedSearchLeftKeepsTheLine", "ab\x12q\x05", "ab", 2},
         KeysCase{"CtrlWWithANegativeCountKillsBackAllTheSame", "ab cd\x1b-\x17", "ab ", 3},
         KeysCase{"AltZeroThenACharacterPutsInNone",
                  "ab\x1b"
@@ -476,6 +489,18 @@ std::vector<std::string> operator+(std::vector<std::string> keys,
 INSTANTIATE_TEST_SUITE_P(
     Readline, RingTest,
     testing::Values(
+        // Refused where the line would pass its limit.
+        RungCase{"AltDotPastTheLinesLimitRingsTheBell",
+                 {"a bb\r", std::string(LineEdit::lineLimit - 1, 'x'), kAltDot},
+                 std::string(LineEdit::lineLimit - 1, 'x'),
+                 LineEdit::lineLimit - 1,
+                 1},
+        RungCase{"AltYPastTheLinesLimitRingsTheBell",
+                 {std::string(1000, 'L'), "\x15", "s", "\x15",
+                  std::string(LineEdit::lineLimit - 500, 'x'), kCtrlY, kAltY},
+                 std::string(LineEdit::lineLimit - 500, 'x') + "s",
+                 LineEdit::lineLimit - 499,
+                 1},
         RungCase{"AltYAfterCtrlYTakesTheOlderKill",
                  {"aaa", kCtrlW, "bbb", kCtrlW, kCtrlY, kAltY},
                  "aaa",

@@ -469,6 +469,40 @@ TEST(PagerTest, APasteEndsItAndIsTheLines) {
     EXPECT_FALSE(lister.editor.showsListing());
 }
 
+// A paste while the question waits ends it too, with no rows listed.
+TEST(QuestionTest, APasteEndsItAndIsTheLines) {
+    Lister lister(numbered(100, "k"), 6, 40);
+    lister.type("k1\t\t\x1b[200~9 1\x1b[201~");
+    EXPECT_EQ(lister.shown(),
+              (std::vector<std::string>{"key? k1", "Display all 100 possibilities? (y or n)",
+                                        "key? k19 1"}));
+    EXPECT_FALSE(lister.editor.showsListing());
+}
+
+// Where the terminal does not tell its rows, the listing never pauses.
+TEST(PagerTest, NoneWhereTheRowsAreNotKnown) {
+    Lister lister(numbered(25, "key"), 6, 20);
+    lister.rows = 0;
+    lister.type("key1\t\t");
+    EXPECT_FALSE(lister.editor.showsListing());
+    EXPECT_EQ(lister.shown().back(), "key? key1");
+}
+
+// A character wider than any row is left out of a key listed, as the line
+// leaves it out; the rest of the key is shown.
+TEST(ListingTest, ACharacterWiderThanTheRowIsLeftOut) {
+    Lister lister({"ab\xff"
+                   "c",
+                   "ab\xff"
+                   "d"},
+                  12, 4);
+    lister.type("a\t\t\t");
+    const std::vector<std::string> shown = lister.shown();
+    ASSERT_GE(shown.size(), 4U);
+    EXPECT_EQ(shown[2], "abc");
+    EXPECT_EQ(shown[3], "abd");
+}
+
 // A stop and a continue may leave the cursor on another row: the question
 // is written again there.
 TEST(PagerTest, TheQuestionIsAskedAgainWhereTheRowWasLost) {
