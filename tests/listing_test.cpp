@@ -481,11 +481,18 @@ TEST(QuestionTest, APasteEndsItAndIsTheLines) {
 
 // Where the terminal does not tell its rows, the listing never pauses.
 TEST(PagerTest, NoneWhereTheRowsAreNotKnown) {
-    Lister lister(numbered(25, "key"), 6, 20);
-    lister.rows = 0;
-    lister.type("key1\t\t");
+    Lister lister(numbered(25, "key"), 30, 20);
+    std::string_view typed = "key1\t\t";
+    while (!typed.empty()) {
+        LineEditor::Event event = LineEditor::Event::none;
+        typed.remove_prefix(lister.editor.feed(typed, event));
+        lister.screen.feed(lister.editor.draw("key? ", 20, 0).bytes);
+    }
     EXPECT_FALSE(lister.editor.showsListing());
-    EXPECT_EQ(lister.shown().back(), "key? key1");
+    const std::vector<std::string> shown = lister.shown();
+    ASSERT_EQ(shown.size(), 15U);
+    EXPECT_EQ(shown[1], "key100  key113");
+    EXPECT_EQ(shown.back(), "key? key1");
 }
 
 // A character wider than any row is left out of a key listed, as the line
