@@ -261,6 +261,50 @@ TEST(ScriptAtAStopTest, StopsOnlyWithTheProgram) {
 
 // A terminal that never answers: the first question's deadline passes, no
 // other is asked, and what is typed just after Ctrl-D stays for the shell.
+// A terminal that says the line is on the screen's top row, where a resize
+// then leaves it: the rows below are cleared from the second, and the line
+// is drawn over the top row, which is not erased from its start (in tmux that
+// would end its link to a row above that went into the scrollback).
+TEST(ResizeAnswerTest, OnTheTopRowClearsFromTheSecond) {
+    if (underValgrind()) {
+        GTEST_SKIP() << kTooSlow;
+    }
+    for (int run = 0; run < kTries; ++run) {
+        TerminalOptions options;
+        options.answers = false;
+        TerminalSession session(options);
+        ASSERT_TRUE(session.waitFor("key? "s + kQuestion, kPatience));
+        session.type("\x1b[1;6R");
+        ASSERT_TRUE(session.waitForLineEditing(kPatience));
+        session.type("ab");
+        ASSERT_TRUE(shows(session, "ab"));
+        session.resize(40);
+        ASSERT_TRUE(session.waitFor(kQuestion, kPatience));
+        const Clock::time_point asked = Clock::now();
+        // Where a terminal that cuts, or reflows, leaves the cursor.
+        session.type("\x1b[1;8R");
+        if (Clock::now() - asked > kWellInTime) {
+            continue;
+        }
+        EXPECT_TRUE(shows(session, "\x1b[2H\x1b[J\x1b[H\rkey? ab"));
+        EXPECT_TRUE(session.waitForScreen(
+            [](const Screen& screen) {
+                for (std::size_t row = 1; row < 24; ++row) {
+                    if (!screen.row(row).empty()) {
+                        return false;
+                    }
+                }
+                return screen.row(0) == "key? ab" && screen.cursorRow() == 0;
+            },
+            kPatience))
+            << session.screen().dump();
+        session.type("\x15\x04");
+        EXPECT_EQ(session.finish(kPatienceToEnd).exitCode, 0);
+        return;
+    }
+    GTEST_SKIP() << "the machine never let the test answer within " << kWellInTime.count() << " ms";
+}
+
 TEST(SilentTerminalTest, IsAskedOnceAndLosesNothingTypedAfterTheEnd) {
     TerminalSession session(slowTerminal(5));
     ASSERT_TRUE(session.waitFor("key? "s + kQuestion, kPatience));

@@ -130,3 +130,42 @@ TEST(TerminalCompletionTest, NoKeyCompletesAtTheValuesPrompt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window widened while the listing waits at --More--: the keys still to
+// come are laid out for the new width, and the line is drawn for it below
+// them, with nothing of the line's old row mended in between.
+TEST(TerminalCompletionTest, AResizeAtThePauseLaysOutTheRestAnew) {
+    TerminalSession session;
+    std::string pairs;
+    for (int i = 0; i < 60; ++i) {
+        pairs += "key" + std::to_string(100 + i) + " " + std::to_string(i) + " ";
+    }
+    ASSERT_TRUE(typed(session, pairs + "\r"));
+    ASSERT_TRUE(shows(session, "key159:59,"));
+    ASSERT_TRUE(rowShows(session, "key? ", 5));
+    session.resize(20);
+    session.type("k\t\t\t");
+    EXPECT_TRUE(session.waitForScreen(
+        [&](const Screen& screen) {
+            return rowsUpTo(screen, 2) == std::vector<std::string>{"key122  key152", "--More--"};
+        },
+        kPatience))
+        << session.screen().dump();
+    session.resize(40);
+    session.type(" ");
+    EXPECT_TRUE(session.waitForScreen(
+        [&](const Screen& screen) {
+            return rowsUpTo(screen, 5) ==
+                   std::vector<std::string>{
+                       "key123  key127  key154  key158", "key124  key128  key155  key159",
+                       "key125  key129  key156", "key126  key153  key157", "key? key1"};
+        },
+        kPatience))
+        << session.screen().dump();
+    session.type("23 7\r");
+    EXPECT_TRUE(shows(session, "Overwrote key key123 with value new value = 7"));
+}
+
+}  // namespace
