@@ -124,6 +124,16 @@ class CursorQuestionsTest : public testing::TestWithParam<QuestionsCase> {};
 // needs nothing returns: above all, no climb over the rows above.
 TEST(NextTest, ByDefaultSaysNothingToDo) { EXPECT_EQ(describe(Next{}), ""); }
 
+// A change of height alone is known once told, so that the drawings after
+// it are not taken for a resize each.
+TEST(ResizedTest, AHeightAloneIsKnownOnceTold) {
+    AnswerDue published;
+    CursorQuestions questions({80, 24}, true, published);
+    EXPECT_EQ(describe(questions.resized({80, 30}, true, 0)), describe(redraw()));
+    EXPECT_TRUE(questions.knows({80, 30}));
+    EXPECT_EQ(questions.drawingHeight(), 30U);
+}
+
 // Every run starts at 80 columns by 24 rows, at time 0, in the foreground.
 // After every step, what an ending would read of the question out is what
 // the account says.
@@ -229,6 +239,15 @@ INSTANTIATE_TEST_SUITE_P(
             "OnTheBottomRowTheBreakCheckToo", true,
             firstLineOn(24) + std::vector<Step>{drawnAt(50), resizedTo(40, climbedBack())}, false,
             true, true},
+        // The break check is answered only at the row's start, or at the
+        // end of the row above: the start of the row above is no answer.
+        QuestionsCase{"TheStartOfTheRowAboveAnswersNoBreakCheck",
+                      true,
+                      {lineStarts(true), answered(5, 6, wrapCheck({5, 1})), answered(4, 1),
+                       answered(5, 1), drawnAt(50), resizedTo(40, climbedBack())},
+                      false,
+                      true,
+                      true},
         QuestionsCase{"OnTheTopRowNoBreakCheck",
                       true,
                       {lineStarts(true), answered(1, 6), drawnAt(50), resizedTo(40, ask()),

@@ -124,6 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"ModifiedArrow", "\x1b[1;5C", 0, {"k:ctrl-right"}},
         ReaderCase{"Ss3", "\x1bOD", 0, {"k:left"}},
         ReaderCase{"AltArrowAsRxvtSendsIt", "\x1b\x1b[C", 0, {"k:alt-right"}},
+        ReaderCase{
+            "AnArrowAfterRxvtsAltArrowIsPlain", "\x1b\x1b[C\x1b[C", 0, {"k:alt-right", "k:right"}},
         // Each terminal's forms of a key, as one key with its modifiers.
         ReaderCase{"ArrowsInApplicationMode",
                    "\x1bOA\x1bOB\x1bOC\x1bOD",

@@ -105,6 +105,11 @@ INSTANTIATE_TEST_SUITE_P(
         KeysCase{"AltLessWithNoHistoryStays", "ab\x1b<", "ab", 2},
         KeysCase{"AltGreaterAtTheNewestStays", "ab\x1b>", "ab", 2},
         // Ctrl-] finds a control character typed after it as well.
+        // Ctrl-] is a move: undo after it takes back the typing before.
+        KeysCase{"UndoAfterCtrlRightBracketUndoesTheTyping",
+                 "abc\x01\x1d"
+                 "c\x1f",
+                 "", 0},
         KeysCase{"CtrlRightBracketFindsAControlCharacter",
                  "a\x16\x01"
                  "b\x01\x1d\x01X",
