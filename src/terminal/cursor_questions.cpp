@@ -115,7 +115,6 @@ void CursorQuestions::setAsked(Asked what, long long now) {
         return;
     }
     deadlineAt = now + patience;
-    strayAnswer = false;
     spoiled = false;
     published.deadlineSeconds = static_cast<std::sig_atomic_t>(deadlineAt / 1000);
     published.deadlineMilliseconds = static_cast<std::sig_atomic_t>(deadlineAt % 1000);

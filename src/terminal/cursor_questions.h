@@ -155,7 +155,8 @@ private:
     Asked asked = Asked::nothing;
     long long deadlineAt = 0;
     // An answer came, or its deadline passed, and nothing else since: the
-    // terminal may still send one. Once a terminal has sent an answer twice,
+    // terminal may still send one. Read only while no question is out, and
+    // set afresh whenever one ends. Once a terminal has sent an answer twice,
     // the second of each is waited for.
     bool strayAnswer = false;
     bool answersTwice = false;
