@@ -305,6 +305,23 @@ TEST(ResizeAnswerTest, OnTheTopRowClearsFromTheSecond) {
     GTEST_SKIP() << "the machine never let the test answer within " << kWellInTime.count() << " ms";
 }
 
+// While the ending's handler waits for the answer due, a second ending
+// signal waits for it: the run ends by the first, its work done once.
+TEST(EndingWhileAnswerDueTest, ASecondSignalWaitsForTheFirstsEnding) {
+    if (underValgrind()) {
+        GTEST_SKIP() << kTooSlow;
+    }
+    TerminalOptions options;
+    options.answers = false;
+    TerminalSession session(options);
+    ASSERT_TRUE(session.waitFor("key? "s + kQuestion, kPatience));
+    // Sent together, the lower is taken first.
+    ::kill(session.program(), SIGHUP);
+    ::kill(session.program(), SIGTERM);
+    const ExitStatus status = session.finish(kPatienceToEnd);
+    EXPECT_EQ(status.signal, SIGHUP);
+}
+
 TEST(SilentTerminalTest, IsAskedOnceAndLosesNothingTypedAfterTheEnd) {
     TerminalSession session(slowTerminal(5));
     ASSERT_TRUE(session.waitFor("key? "s + kQuestion, kPatience));
