@@ -1217,6 +1217,10 @@ INSTANTIATE_TEST_SUITE_P(
         // However many marks stand before it, the cursor's character and
         // text on both sides stay in sight: here the second b after x and
         // 300 accents, which a terminal draws over nothing.
+        // A character and its accent are two glyphs, one cell: a row holds
+        // as many as its cells, however many glyphs that is.
+        DrawCase{"AccentedCharactersFillTheRow", "key? ", copies("e\xcc\x81", 50), 80,
+                 "key? " + copies("e\xcc\x81", 50), 55},
         DrawCase{"AThousandMarksBeforeTheCursor", "key? ",
                  "x" + marks(300) + std::string(30, 'b') + repeatedKey(kLeft, 29), 40,
                  "<" + marks(5) + std::string(30, 'b'), 2},
