@@ -495,6 +495,44 @@ TEST(PagerTest, NoneWhereTheRowsAreNotKnown) {
     EXPECT_EQ(shown.back(), "key? key1");
 }
 
+// Keys beyond ASCII are laid out by their cells, not their bytes: the
+// columns as wide as the widest key and two more, and a key wrapped where
+// its cells reach the row's end.
+TEST(ListingTest, KeysAreLaidOutByCells) {
+    Lister wide({"\xc3\xa9\xc3\xa9"
+                 "a",
+                 "\xc3\xa9\xc3\xa9"
+                 "b",
+                 "\xc3\xa9\xc3\xa9\xc3\xa9"
+                 "c"},
+                6, 40);
+    wide.type("\xc3\xa9\t\t\t");
+    EXPECT_EQ(wide.shown()[1],
+              "\xc3\xa9\xc3\xa9"
+              "a   "
+              "\xc3\xa9\xc3\xa9"
+              "b   "
+              "\xc3\xa9\xc3\xa9\xc3\xa9"
+              "c");
+    // At 4 columns, 3 a row: the \xff that no row holds is left out, and the
+    // row goes on after it as far as its cells go.
+    Lister narrow({"x\xc3\xa9\xff\xc3\xa9\xc3\xa9\xc3\xa9"
+                   "1",
+                   "x\xc3\xa9\xff\xc3\xa9\xc3\xa9\xc3\xa9"
+                   "2"},
+                  12, 4);
+    narrow.type("x\t\t\t");
+    const std::vector<std::string> shown = narrow.shown();
+    ASSERT_GE(shown.size(), 6U);
+    EXPECT_EQ(std::vector<std::string>(shown.begin() + 2, shown.begin() + 6),
+              (std::vector<std::string>{"x\xc3\xa9\xc3\xa9",
+                                        "\xc3\xa9\xc3\xa9"
+                                        "1",
+                                        "x\xc3\xa9\xc3\xa9",
+                                        "\xc3\xa9\xc3\xa9"
+                                        "2"}));
+}
+
 // A character wider than any row is left out of a key listed, as the line
 // leaves it out; the rest of the key is shown.
 TEST(ListingTest, ACharacterWiderThanTheRowIsLeftOut) {
