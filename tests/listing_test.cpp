@@ -533,6 +533,24 @@ TEST(ListingTest, KeysAreLaidOutByCells) {
                                         "2"}));
 }
 
+// A character as wide as the row goes on a row of its own; a key as wide as
+// the row on the last row a screenful holds is shown whole.
+TEST(ListingTest, WhatFitsTheRowExactlyIsShown) {
+    Lister control({"a\x01"
+                    "b1",
+                    "a\x01"
+                    "b2"},
+                   12, 3);
+    control.type("a\t\t\t");
+    const std::vector<std::string> shown = control.shown();
+    ASSERT_GE(shown.size(), 8U);
+    EXPECT_EQ(std::vector<std::string>(shown.begin() + 2, shown.begin() + 8),
+              (std::vector<std::string>{"a", "^A", "b1", "a", "^A", "b2"}));
+    Lister low({"abcdefgh1", "abcdefgh2"}, 2, 10);
+    low.type("a\t\t\t");
+    EXPECT_EQ(low.shown(), (std::vector<std::string>{"abcdefgh1", "--More--"}));
+}
+
 // A character wider than any row is left out of a key listed, as the line
 // leaves it out; the rest of the key is shown.
 TEST(ListingTest, ACharacterWiderThanTheRowIsLeftOut) {
