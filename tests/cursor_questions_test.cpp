@@ -347,6 +347,12 @@ INSTANTIATE_TEST_SUITE_P(
                       firstLineUntestedOn(5) + std::vector<Step>{drawnAt(50), resizedTo(40, ask()),
                                                                  answered(5, 40, clearFrom(5))},
                       false, true, true},
+        // A cut leaves the cursor on its row: the cut's column on another
+        // row is no answer either reading gives.
+        QuestionsCase{"ACutsColumnOnAnotherRowIsNotBelieved", true,
+                      firstLineUntestedOn(5) + std::vector<Step>{drawnAt(50), resizedTo(40, ask()),
+                                                                 answered(7, 40, clearBelow())},
+                      false, true, true},
         QuestionsCase{"ARowBeyondTheWindowIsNotBelieved",
                       true,
                       {lineStarts(true), answered(99999, 6), drawnAt(50), resizedTo(40, ask()),
