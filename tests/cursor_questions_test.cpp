@@ -353,6 +353,15 @@ INSTANTIATE_TEST_SUITE_P(
                       firstLineUntestedOn(5) + std::vector<Step>{drawnAt(50), resizedTo(40, ask()),
                                                                  answered(7, 40, clearBelow())},
                       false, true, true},
+        // A change of height may move the rows (tmux brings rows back from
+        // its scrollback): the drawing's row is no longer known, and the
+        // reflow is taken wherever its cursor lands.
+        QuestionsCase{
+            "AfterAChangeOfHeightTheRowIsNotKnown", true,
+            firstLineUntestedOn(5) + std::vector<Step>{drawnAt(50), resizedTo(40, ask(), 30),
+                                                       answered(8, 11, wrapCheck({8, 1})),
+                                                       answered(7, 40, clearFrom(7))},
+            false, true, true},
         QuestionsCase{"ARowBeyondTheWindowIsNotBelieved",
                       true,
                       {lineStarts(true), answered(99999, 6), drawnAt(50), resizedTo(40, ask()),

@@ -261,11 +261,29 @@ TEST(ScriptAtAStopTest, StopsOnlyWithTheProgram) {
 
 // A terminal that never answers: the first question's deadline passes, no
 // other is asked, and what is typed just after Ctrl-D stays for the shell.
-// A terminal that says the line is on the screen's top row, where a resize
-// then leaves it: the rows below are cleared from the second, and the line
-// is drawn over the top row, which is not erased from its start (in tmux that
-// would end its link to a row above that went into the scrollback).
-TEST(ResizeAnswerTest, OnTheTopRowClearsFromTheSecond) {
+struct ResizeAnswerCase {
+    // cppcheck-suppress unusedStructMember ; read by the name printer
+    std::string name;
+    // Where the terminal says the line starts, then its answer to the break
+    // check (none from the top row, where there is none), and the resize's.
+    std::string rowAnswer;
+    std::string breakCheckAnswer;
+    std::string resizeAnswer;
+    // What the program then writes, and the row that shows the line.
+    std::string written;
+    std::size_t row;
+};
+
+std::ostream& operator<<(std::ostream& os, const ResizeAnswerCase& testCase) {
+    return os << testCase.name;
+}
+
+class ResizeAnswerTest : public testing::TestWithParam<ResizeAnswerCase> {};
+
+// A resize that the terminal's answer shows to have left the drawing on its
+// row: the rows from it down are cleared and the line drawn there again.
+TEST_P(ResizeAnswerTest, ClearsFromTheDrawingsRow) {
+    const ResizeAnswerCase& testCase = GetParam();
     if (underValgrind()) {
         GTEST_SKIP() << kTooSlow;
     }
@@ -274,27 +292,30 @@ TEST(ResizeAnswerTest, OnTheTopRowClearsFromTheSecond) {
         options.answers = false;
         TerminalSession session(options);
         ASSERT_TRUE(session.waitFor("key? "s + kQuestion, kPatience));
-        session.type("\x1b[1;6R");
+        session.type(testCase.rowAnswer);
+        if (!testCase.breakCheckAnswer.empty()) {
+            ASSERT_TRUE(session.waitFor(kQuestion, kPatience));
+            session.type(testCase.breakCheckAnswer);
+        }
         ASSERT_TRUE(session.waitForLineEditing(kPatience));
         session.type("ab");
         ASSERT_TRUE(shows(session, "ab"));
         session.resize(40);
         ASSERT_TRUE(session.waitFor(kQuestion, kPatience));
         const Clock::time_point asked = Clock::now();
-        // Where a terminal that cuts, or reflows, leaves the cursor.
-        session.type("\x1b[1;8R");
+        session.type(testCase.resizeAnswer);
         if (Clock::now() - asked > kWellInTime) {
             continue;
         }
-        EXPECT_TRUE(shows(session, "\x1b[2H\x1b[J\x1b[H\rkey? ab"));
+        EXPECT_TRUE(shows(session, testCase.written));
         EXPECT_TRUE(session.waitForScreen(
-            [](const Screen& screen) {
-                for (std::size_t row = 1; row < 24; ++row) {
+            [&](const Screen& screen) {
+                for (std::size_t row = testCase.row + 1; row < 24; ++row) {
                     if (!screen.row(row).empty()) {
                         return false;
                     }
                 }
-                return screen.row(0) == "key? ab" && screen.cursorRow() == 0;
+                return screen.row(testCase.row) == "key? ab" && screen.cursorRow() == testCase.row;
             },
             kPatience))
             << session.screen().dump();
@@ -304,6 +325,24 @@ TEST(ResizeAnswerTest, OnTheTopRowClearsFromTheSecond) {
     }
     GTEST_SKIP() << "the machine never let the test answer within " << kWellInTime.count() << " ms";
 }
+
+// Each answer is where a terminal that cuts, or reflows, leaves the cursor.
+INSTANTIATE_TEST_SUITE_P(Rows, ResizeAnswerTest,
+                         testing::Values(
+                             // From the screen's top row the rows below are cleared from the
+                             // second, and the line is drawn over the top row, which is not erased
+                             // from its start (in tmux that would end its link to a row above
+                             // that went into the scrollback).
+                             ResizeAnswerCase{"OnTheTopRow", "\x1b[1;6R", "", "\x1b[1;8R",
+                                              "\x1b[2H\x1b[J\x1b[H\rkey? ab\x1b[K", 0},
+                             // Below it, from the drawing's row. Here a backspace climbs over a
+                             // line end, which tells nothing, so the resize asks; and the cut the
+                             // answer shows is taken as one.
+                             ResizeAnswerCase{"BelowTheTopRow", "\x1b[5;6R", "\x1b[4;80R",
+                                              "\x1b[5;8R", "\x1b[5H\x1b[J\rkey? ab\x1b[K", 4}),
+                         [](const testing::TestParamInfo<ResizeAnswerCase>& info) {
+                             return info.param.name;
+                         });
 
 // While the ending's handler waits for the answer due, a second ending
 // signal waits for it: the run ends by the first, its work done once.
