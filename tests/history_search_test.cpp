@@ -118,3 +118,20 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<SearchCase>& info) { return info.param.name; });
 
 }  // namespace
+
+namespace {
+
+// A query holds as much as its limit: what is typed past it is dropped.
+TEST(HistorySearchLimitTest, TheQueryStopsAtItsLimit) {
+    History history;
+    history.add(std::string(300, 'a'));
+    history.startLine();
+    HistorySearch search(true);
+    search.start(history, false);
+    search.type(history, std::string(200, 'a'));
+    search.type(history, std::string(100, 'a'));
+    EXPECT_EQ(search.query(), std::string(HistorySearch::queryLimit, 'a'));
+    EXPECT_TRUE(search.matched());
+}
+
+}  // namespace

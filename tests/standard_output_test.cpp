@@ -99,6 +99,10 @@ TEST_F(StandardOutputTest, KnowsWhatTheCurrentRowShows) {
     EXPECT_EQ(output.currentRow(), std::string(253, 'k') + "end");
     output.writeAndFlush("\n");
     EXPECT_EQ(output.currentRow(), "");
+    // Written in parts that together pass the tail's room: the newest part.
+    output.writeAndFlush(std::string(200, 'a'));
+    output.writeAndFlush(std::string(100, 'b'));
+    EXPECT_EQ(output.currentRow(), std::string(100, 'b'));
 }
 
 struct FreshLineCase {
