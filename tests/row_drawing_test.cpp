@@ -319,3 +319,38 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ShiftCase>& info) { return info.param.name; });
 
 }  // namespace
+
+namespace {
+
+// The view is chosen afresh when a kept lead comes or goes, as a search
+// begins or ends: the row is the one a drawing of its own would show.
+TEST(RowDrawingTest, AKeptLeadComingOrGoingChoosesTheViewAfresh) {
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    const std::string line = kLetters + kLetters;
+    for (std::size_t before = 0; before <= line.size(); ++before) {
+        for (const std::size_t after : {std::size_t{0}, std::size_t{20}, line.size()}) {
+            RowDrawing drawing(true);
+            drawing.draw("key? ", {line, before}, 20);
+            drawing.draw("(search)`': ", {line, after}, 20, true);
+            RowDrawing fresh(true);
+            fresh.draw("(search)`': ", {line, after}, 20, true);
+            ASSERT_EQ(drawing.image().text(), fresh.image().text()) << before << " then " << after;
+            drawing.draw("key? ", {line, before}, 20);
+            RowDrawing plain(true);
+            plain.draw("key? ", {line, before}, 20);
+            ASSERT_EQ(drawing.image().text(), plain.image().text()) << after << " then " << before;
+        }
+    }
+}
+
+// Once the width changes, the terminal holds no row wider than the window,
+// whether it cut the row or reflowed it.
+TEST(RowDrawingTest, AfterANarrowingNoMoreCountsAsWrittenThanTheWidth) {
+    RowDrawing drawing(true);
+    drawing.draw("key? ", {kLetters + kLetters, 52}, 80);
+    ASSERT_GE(drawing.image().written(), 57U);
+    drawing.draw("key? ", {kLetters + kLetters, 52}, 40);
+    EXPECT_EQ(drawing.image().written(), 40U);
+}
+
+}  // namespace

@@ -57,7 +57,10 @@ INSTANTIATE_TEST_SUITE_P(
         LandingCase{"OnAWideCharacterWrappedWhole", rowOf("key? \xef\xbd\x97" + kWide, 5), 2, 3, 0},
         LandingCase{"AnErasedTailCounts", writtenTo(rowOf("key? typin", 10), 39), 5, 2, 0},
         LandingCase{"WrittenBlanksCount", writtenTo(rowOf("key? typin", 10), 21), 5, 2, 0},
-        LandingCase{"AtTheEndOfAllWritten", rowOf("key? typin", 10), 5, 1, 5}),
+        LandingCase{"AtTheEndOfAllWritten", rowOf("key? typin", 10), 5, 1, 5},
+        // A character wider than the row takes a row of its own, the first
+        // one too (tmux, a row scrolled to start with it, narrowed to one).
+        LandingCase{"AWideCharacterFirstAtOneColumn", rowOf(kWide + "ab", 4), 1, 2, 1}),
     [](const testing::TestParamInfo<LandingCase>& info) { return info.param.name; });
 
 }  // namespace
