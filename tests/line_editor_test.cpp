@@ -1482,3 +1482,30 @@ TEST(LineEditorTest, WithoutUtf8HighBytesAreDrawnOneByOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// The editor reads only the part of the line around the cursor that a row
+// may need: the row is the same as one drawn from the whole line, even
+// where long runs of combining characters of four bytes each stand there.
+TEST(LineEditorTest, TheLinesPartAroundTheCursorDrawsAsTheWholeLine) {
+    const std::string mark = "\xf0\x9d\x85\xa7";  // U+1D167, a combining tremolo
+    for (const std::size_t width : {std::size_t{3}, std::size_t{10}, std::size_t{40}}) {
+        for (const std::size_t count : {std::size_t{40}, std::size_t{100}, std::size_t{400}}) {
+            const std::string line = "x" + copies(mark, count) + "ab" + copies(mark, count) + "y";
+            for (const std::size_t lefts : {std::size_t{0}, std::size_t{1}, count / 2, count}) {
+                Typist typist;
+                typist.type(line + repeatedKey(kLeft, lefts));
+                const Drawing drawn = typist.editor.draw("key? ", width);
+                RowDrawing whole(true);
+                whole.draw("key? ", {typist.editor.line(), typist.editor.cursor()}, width);
+                ASSERT_EQ(typist.editor.rowImage().text(), whole.image().text())
+                    << width << " columns, " << count << " marks, " << lefts << " Lefts";
+                ASSERT_EQ(typist.editor.rowImage().cursor, whole.image().cursor);
+                EXPECT_FALSE(drawn.bytes.empty());
+            }
+        }
+    }
+}
+
+}  // namespace
