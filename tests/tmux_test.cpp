@@ -396,7 +396,9 @@ TEST(TmuxTest, AListingsWrappedRowsStayRowsWhenTheWindowWidens) {
 // screen that Ctrl-L cleared. tmux's reflow moves the first rows of a line
 // it splits into the scrollback; they come back when it widens, as long as
 // the row drawn over them still continues them.
-TEST(TmuxTest, ResizesOnTheTopRowLeaveNoCopyInTheScrollback) {
+class TopRowTest : public testing::TestWithParam<std::vector<unsigned>> {};
+
+TEST_P(TopRowTest, ResizesLeaveNoCopyInTheScrollback) {
     TmuxSession session(80, 24);
     EXPECT_TRUE(cursorRowIs(session, "key?"));
     session.press({"C-l"});
@@ -404,7 +406,7 @@ TEST(TmuxTest, ResizesOnTheTopRowLeaveNoCopyInTheScrollback) {
     session.press({"Left", "Left"});
     EXPECT_TRUE(session.waitFor(
         [](const Rows& rows) { return !rows.empty() && rows[0] == "key? hello12345"; }, kPatience));
-    for (const unsigned columns : {10u, 14u, 5u, 1u, 3u, 80u}) {
+    for (const unsigned columns : GetParam()) {
         session.resize(columns, 24);
     }
     const Rows clean = {"Symbol Table",
@@ -421,6 +423,20 @@ TEST(TmuxTest, ResizesOnTheTopRowLeaveNoCopyInTheScrollback) {
     EXPECT_TRUE(session.waitFor(isClean, kPatience)) << testing::PrintToString(shown);
     EXPECT_TRUE(cursorRowIs(session, "key? hello12345"));
 }
+
+// In steps, and straight to one column and back, where the row's one
+// column is the last, which the clearing below it must not erase.
+INSTANTIATE_TEST_SUITE_P(Tmux, TopRowTest,
+                         testing::Values(std::vector<unsigned>{10, 14, 5, 1, 3, 80},
+                                         std::vector<unsigned>{1, 80},
+                                         std::vector<unsigned>{2, 1, 80}),
+                         [](const testing::TestParamInfo<std::vector<unsigned>>& info) {
+                             std::string name = "To";
+                             for (const unsigned columns : info.param) {
+                                 name += "_" + std::to_string(columns);
+                             }
+                             return name;
+                         });
 
 // Keys typed between resizes that come at once leave one drawing: the
 // scrollback and the window, read in order, hold what the screen held
