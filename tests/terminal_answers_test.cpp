@@ -268,10 +268,14 @@ struct ResizeAnswerCase {
     // check (none from the top row, where there is none), and the resize's.
     std::string rowAnswer;
     std::string breakCheckAnswer;
+    std::string typed;
     std::string resizeAnswer;
+    // The answer to the wrap check that the resize's answer asks, if it does.
+    std::string wrapCheckAnswer;
     // What the program then writes, and the row that shows the line.
     std::string written;
     std::size_t row;
+    std::string shown;
 };
 
 std::ostream& operator<<(std::ostream& os, const ResizeAnswerCase& testCase) {
@@ -298,14 +302,22 @@ TEST_P(ResizeAnswerTest, ClearsFromTheDrawingsRow) {
             session.type(testCase.breakCheckAnswer);
         }
         ASSERT_TRUE(session.waitForLineEditing(kPatience));
-        session.type("ab");
-        ASSERT_TRUE(shows(session, "ab"));
+        session.type(testCase.typed);
+        ASSERT_TRUE(shows(session, testCase.typed));
         session.resize(40);
         ASSERT_TRUE(session.waitFor(kQuestion, kPatience));
-        const Clock::time_point asked = Clock::now();
+        Clock::time_point asked = Clock::now();
         session.type(testCase.resizeAnswer);
         if (Clock::now() - asked > kWellInTime) {
             continue;
+        }
+        if (!testCase.wrapCheckAnswer.empty()) {
+            ASSERT_TRUE(session.waitFor(kQuestion, kPatience));
+            asked = Clock::now();
+            session.type(testCase.wrapCheckAnswer);
+            if (Clock::now() - asked > kWellInTime) {
+                continue;
+            }
         }
         EXPECT_TRUE(shows(session, testCase.written));
         EXPECT_TRUE(session.waitForScreen(
@@ -315,7 +327,8 @@ TEST_P(ResizeAnswerTest, ClearsFromTheDrawingsRow) {
                         return false;
                     }
                 }
-                return screen.row(testCase.row) == "key? ab" && screen.cursorRow() == testCase.row;
+                return screen.row(testCase.row) == testCase.shown &&
+                       screen.cursorRow() == testCase.row;
             },
             kPatience))
             << session.screen().dump();
@@ -327,22 +340,29 @@ TEST_P(ResizeAnswerTest, ClearsFromTheDrawingsRow) {
 }
 
 // Each answer is where a terminal that cuts, or reflows, leaves the cursor.
-INSTANTIATE_TEST_SUITE_P(Rows, ResizeAnswerTest,
-                         testing::Values(
-                             // From the screen's top row the rows below are cleared from the
-                             // second, and the line is drawn over the top row, which is not erased
-                             // from its start (in tmux that would end its link to a row above
-                             // that went into the scrollback).
-                             ResizeAnswerCase{"OnTheTopRow", "\x1b[1;6R", "", "\x1b[1;8R",
-                                              "\x1b[2H\x1b[J\x1b[H\rkey? ab\x1b[K", 0},
-                             // Below it, from the drawing's row. Here a backspace climbs over a
-                             // line end, which tells nothing, so the resize asks; and the cut the
-                             // answer shows is taken as one.
-                             ResizeAnswerCase{"BelowTheTopRow", "\x1b[5;6R", "\x1b[4;80R",
-                                              "\x1b[5;8R", "\x1b[5H\x1b[J\rkey? ab\x1b[K", 4}),
-                         [](const testing::TestParamInfo<ResizeAnswerCase>& info) {
-                             return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ResizeAnswerTest,
+    testing::Values(
+        // From the screen's top row the rows below are cleared from the
+        // second, and the line is drawn over the top row, which is not erased
+        // from its start (in tmux that would end its link to a row above
+        // that went into the scrollback).
+        ResizeAnswerCase{"OnTheTopRow", "\x1b[1;6R", "", "ab", "\x1b[1;8R", "",
+                         "\x1b[2H\x1b[J\x1b[H\rkey? ab\x1b[K", 0, "key? ab"},
+        // Below it, from the drawing's row. Here a backspace climbs over a
+        // line end, which tells nothing, so the resize asks; and the cut the
+        // answer shows is taken as one.
+        ResizeAnswerCase{"BelowTheTopRow", "\x1b[5;6R", "\x1b[4;80R", "ab", "\x1b[5;8R", "",
+                         "\x1b[5H\x1b[J\rkey? ab\x1b[K", 4, "key? ab"},
+        // A reflow that the answer shows to have continued the drawing's
+        // first row into the next: the wrap check climbs back over it and
+        // the cursor goes back to the row it asked from, where it is until
+        // the check's answer, here the top row's end, says where to clear.
+        ResizeAnswerCase{"AReflowAsksTheWrapCheck", "\x1b[1;6R", "", std::string(45, 'x'),
+                         "\x1b[2;11R", "\x1b[1;40R",
+                         "\x1b[2H\x1b[2H\x1b[J\x1b[H\r<" + std::string(18, 'x') + "\x1b[K", 0,
+                         "<" + std::string(18, 'x')}),
+    [](const testing::TestParamInfo<ResizeAnswerCase>& info) { return info.param.name; });
 
 // While the ending's handler waits for the answer due, a second ending
 // signal waits for it: the run ends by the first, its work done once.
