@@ -482,12 +482,15 @@ TEST(QuestionTest, APasteEndsItAndIsTheLines) {
 // Where the terminal does not tell its rows, the listing never pauses.
 TEST(PagerTest, NoneWhereTheRowsAreNotKnown) {
     Lister lister(numbered(25, "key"), 30, 20);
-    std::string_view typed = "key1\t\t";
-    while (!typed.empty()) {
-        LineEditor::Event event = LineEditor::Event::none;
-        typed.remove_prefix(lister.editor.feed(typed, event));
-        lister.screen.feed(lister.editor.draw("key? ", 20, 0).bytes);
-    }
+    // Drawn as Lister draws, for a window of no rows known.
+    const auto type = [&lister](std::string_view typed) {
+        while (!typed.empty()) {
+            LineEditor::Event event = LineEditor::Event::none;
+            typed.remove_prefix(lister.editor.feed(typed, event));
+            lister.screen.feed(lister.editor.draw("key? ", 20, 0).bytes);
+        }
+    };
+    type("key1\t\t");
     EXPECT_FALSE(lister.editor.showsListing());
     const std::vector<std::string> shown = lister.shown();
     ASSERT_EQ(shown.size(), 15U);

@@ -77,13 +77,14 @@ class WidthTest : public testing::TestWithParam<WidthCase> {};
 
 // The last column stays unwritten, but on a row that has no other.
 TEST_P(WidthTest, LeavesTheLastColumnUnwritten) {
-    const RowGeometry geometry(GetParam().width);
-    EXPECT_EQ(geometry.columns(), GetParam().columns);
-    EXPECT_EQ(geometry.writable(), GetParam().writable);
-    EXPECT_EQ(geometry.roomAfter(0), GetParam().writable);
-    EXPECT_EQ(geometry.roomAfter(GetParam().writable - 1), 1U);
-    EXPECT_EQ(geometry.roomAfter(GetParam().writable), 0U);
-    EXPECT_EQ(geometry.roomAfter(GetParam().columns), 0U);
+    const WidthCase& c = GetParam();
+    const RowGeometry geometry(c.width);
+    EXPECT_EQ(geometry.columns(), c.columns);
+    EXPECT_EQ(geometry.writable(), c.writable);
+    EXPECT_EQ(geometry.roomAfter(0), c.writable);
+    EXPECT_EQ(geometry.roomAfter(c.writable - 1), 1U);
+    EXPECT_EQ(geometry.roomAfter(c.writable), 0U);
+    EXPECT_EQ(geometry.roomAfter(c.columns), 0U);
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, WidthTest,
