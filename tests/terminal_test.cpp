@@ -641,6 +641,45 @@ INSTANTIATE_TEST_SUITE_P(Delays, StopAtTheEndTest,
                              return std::to_string(info.param) + "Microseconds";
                          });
 
+// No colours are written, so NO_COLOR changes no byte: the same keys, each
+// taken before the next, write the same with it and without it.
+TEST(TerminalTest, NoColorChangesNothing) {
+    const auto run = [](bool noColor) {
+        TerminalOptions options;
+        if (noColor) {
+            options.beforeExec = [] { ::setenv("NO_COLOR", "1", 1); };
+        }
+        TerminalSession session(options);
+        EXPECT_TRUE(typed(session, "alpha 1\r"));
+        EXPECT_TRUE(shows(session, "alpha:1,"));
+        EXPECT_TRUE(rowShows(session, "key? ", 5));
+        session.type("alpha");
+        EXPECT_TRUE(rowShows(session, "key? alpha", 10));
+        session.type("\x01X");
+        EXPECT_TRUE(rowShows(session, "key? Xalpha", 6));
+        session.type("\x05\x1b[200~ph\x1b[201~");
+        EXPECT_TRUE(rowShows(session, "key? Xalphaph", 13));
+        session.type(
+            "\x12"
+            "a");
+        EXPECT_TRUE(rowShows(session, "key? (reverse-i-search)`a': alpha 1", 32));
+        session.type("\x07\x15\x04");
+        EXPECT_EQ(session.finish(kPatienceToEnd).exitCode, 0);
+        // From the second line on, and without the questions where the
+        // cursor is: the first line's keys may meet the answers in either
+        // order, and where a question falls among the drawing's bytes is
+        // the terminal's timing.
+        std::string written = session.written();
+        written.erase(0, std::min(written.find("look great!"), written.size()));
+        for (std::size_t at; (at = written.find("\x1b[6n")) != std::string::npos;) {
+            written.erase(at, 4);
+        }
+        return written;
+    };
+    const std::string plain = run(false);
+    EXPECT_EQ(run(true), plain);
+}
+
 TEST(TerminalTest, AnyTermButDumbGetsTheEditorWithoutAMessage) {
     TerminalOptions options;
     options.beforeExec = [] { ::setenv("TERM", "no-such-terminal", 1); };
