@@ -36,12 +36,19 @@ struct Lister {
     Screen screen;
     std::size_t rows;
     std::size_t columns;
+    // The rows the drawing is told the window has: 0 where the terminal
+    // does not tell.
+    std::size_t toldRows;
     std::size_t bells = 0;
     std::size_t rowsLeft = 0;
     std::size_t rowsBegun = 0;
 
     Lister(std::vector<std::string> _keys, std::size_t _rows, std::size_t _columns)
-        : keys(std::move(_keys)), screen(_rows, _columns), rows(_rows), columns(_columns) {
+        : keys(std::move(_keys)),
+          screen(_rows, _columns),
+          rows(_rows),
+          columns(_columns),
+          toldRows(_rows) {
         std::setlocale(LC_CTYPE, "C.UTF-8");
         source = [this](std::string_view prefix, const KeyVisitor& each) {
             for (const std::string& key : keys) {
@@ -58,7 +65,7 @@ struct Lister {
     std::string lastDrawn;
 
     void draw() {
-        const Drawing drawing = editor.draw("key? ", columns, rows);
+        const Drawing drawing = editor.draw("key? ", columns, toldRows);
         lastDrawn += drawing.bytes;
         screen.feed(drawing.bytes);
         bells += drawing.bell ? 1 : 0;
@@ -482,15 +489,8 @@ TEST(QuestionTest, APasteEndsItAndIsTheLines) {
 // Where the terminal does not tell its rows, the listing never pauses.
 TEST(PagerTest, NoneWhereTheRowsAreNotKnown) {
     Lister lister(numbered(25, "key"), 30, 20);
-    // Drawn as Lister draws, for a window of no rows known.
-    const auto type = [&lister](std::string_view typed) {
-        while (!typed.empty()) {
-            LineEditor::Event event = LineEditor::Event::none;
-            typed.remove_prefix(lister.editor.feed(typed, event));
-            lister.screen.feed(lister.editor.draw("key? ", 20, 0).bytes);
-        }
-    };
-    type("key1\t\t");
+    lister.toldRows = 0;
+    lister.type("key1\t\t");
     EXPECT_FALSE(lister.editor.showsListing());
     const std::vector<std::string> shown = lister.shown();
     ASSERT_EQ(shown.size(), 15U);

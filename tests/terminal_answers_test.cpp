@@ -305,19 +305,16 @@ TEST_P(ResizeAnswerTest, ClearsFromTheDrawingsRow) {
         session.type(testCase.typed);
         ASSERT_TRUE(shows(session, testCase.typed));
         session.resize(40);
-        ASSERT_TRUE(session.waitFor(kQuestion, kPatience));
-        Clock::time_point asked = Clock::now();
-        session.type(testCase.resizeAnswer);
-        if (Clock::now() - asked > kWellInTime) {
+        // Each answer typed as soon as its question is seen: whether in time.
+        const auto answered = [&session](const std::string& answer) {
+            EXPECT_TRUE(session.waitFor(kQuestion, kPatience));
+            const Clock::time_point asked = Clock::now();
+            session.type(answer);
+            return Clock::now() - asked <= kWellInTime;
+        };
+        if (!answered(testCase.resizeAnswer) ||
+            (!testCase.wrapCheckAnswer.empty() && !answered(testCase.wrapCheckAnswer))) {
             continue;
-        }
-        if (!testCase.wrapCheckAnswer.empty()) {
-            ASSERT_TRUE(session.waitFor(kQuestion, kPatience));
-            asked = Clock::now();
-            session.type(testCase.wrapCheckAnswer);
-            if (Clock::now() - asked > kWellInTime) {
-                continue;
-            }
         }
         EXPECT_TRUE(shows(session, testCase.written));
         EXPECT_TRUE(session.waitForScreen(
