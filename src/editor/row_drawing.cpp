@@ -28,8 +28,10 @@ std::string rewritten(const RowImage& row, Move move, std::size_t within) {
         }
         const std::size_t next = row.columnOf(index + 1);
         const std::string_view piece = row.piece(index);
-        // A piece of no width would join whatever was written before it.
-        if (next == column || out.size() + piece.size() > within) {
+        // A piece of no width would join whatever was written before it, and
+        // one shown otherwise than plain would need its attribute turned on.
+        if (next == column || out.size() + piece.size() > within ||
+            row.attributeOf(index) != Attribute::plain) {
             return {};
         }
         out += piece;
@@ -77,14 +79,44 @@ void moveCursor(std::string& out, const RowImage& row, Move move) {
     out += best;
 }
 
+// Whether piece `index` of row is a plain blank, which a move can pass
+// over where the terminal's row is blank already.
+bool isBlank(const RowImage& row, std::size_t index) {
+    return row.attributeOf(index) == Attribute::plain && row.piece(index) == " ";
+}
+
 // The pieces of `row` from index `from` up to `to`, written from the cursor
-// at column `at`: the move to where they start, then the pieces. Returns
-// the column the cursor is left in.
+// at column `at`: the move to where they start, then the pieces, each in its
+// attribute, and all attributes off again after them. Blanks from column
+// `blankFrom` on, where the terminal's row is blank already, are moved over
+// where that costs less. Returns the column the cursor is left in.
 std::size_t writePieces(std::string& out, const RowImage& row, std::size_t at, std::size_t from,
-                        std::size_t to) {
+                        std::size_t to, std::size_t blankFrom = std::string_view::npos) {
     moveCursor(out, row, {at, row.columnOf(from)});
-    for (std::size_t index = from; index < to; ++index) {
+    Attribute shown = Attribute::plain;
+    for (std::size_t index = from; index < to;) {
+        if (row.columnOf(index) >= blankFrom && isBlank(row, index)) {
+            std::size_t end = index;
+            while (end < to && isBlank(row, end)) {
+                ++end;
+            }
+            const std::size_t blanks = row.columnOf(end) - row.columnOf(index);
+            const std::string over = ecma48::cursorForward(blanks);
+            if (end < to && over.size() < blanks) {
+                out += over;
+                index = end;
+                continue;
+            }
+        }
+        if (row.attributeOf(index) != shown) {
+            out += ecma48::graphicRendition(shown, row.attributeOf(index));
+            shown = row.attributeOf(index);
+        }
         out += row.piece(index);
+        ++index;
+    }
+    if (shown != Attribute::plain) {
+        out += ecma48::attributesOff;
     }
     return row.columnOf(to);
 }
@@ -258,7 +290,7 @@ std::string_view RowDrawing::keptPart(std::string_view lead, const EditedLine& l
 }
 
 Drawing RowDrawing::draw(std::string_view lead, const EditedLine& line, std::size_t width,
-                         bool keepLead) {
+                         bool keepLead, std::string_view hint) {
     const RowGeometry geometry(width, utf8);
     const std::size_t columns = geometry.columns();
     const Row whole(geometry, 0);
@@ -314,6 +346,9 @@ Drawing RowDrawing::draw(std::string_view lead, const EditedLine& line, std::siz
         renderOneColumn(line, next);
     } else {
         render(whole, shownLead, line, from, next, signs && scrolled, signs);
+        if (!keepLead && showsWhole(row, scrollingLead, line)) {
+            renderBeside(geometry, line, hint, next);
+        }
     }
     next.width = columns;
 
@@ -340,14 +375,14 @@ Drawing RowDrawing::draw(std::string_view lead, const EditedLine& line, std::siz
 std::size_t RowDrawing::update(std::string& out, const RowImage& next) const {
     const std::size_t common = std::min(drawn.pieces(), next.pieces());
     std::size_t same = 0;
-    while (same < common && drawn.piece(same) == next.piece(same)) {
+    while (same < common && drawn.sameAs(same, next, same)) {
         ++same;
     }
     std::string rewritten;
     std::size_t column = drawn.cursor;
     if (same < next.pieces() || next.cells() < drawn.cells()) {
         // The pieces before `same` are the same on both rows.
-        column = writePieces(rewritten, next, column, same, next.pieces());
+        column = writePieces(rewritten, next, column, same, next.pieces(), drawn.cells());
         if (next.cells() < drawn.cells()) {
             eraseFrom(rewritten, column);
         }
@@ -359,8 +394,7 @@ std::size_t RowDrawing::update(std::string& out, const RowImage& next) const {
         // change places.
         const std::size_t most = common - same;
         std::size_t tail = 0;
-        while (tail < most &&
-               drawn.piece(drawn.pieces() - 1 - tail) == next.piece(next.pieces() - 1 - tail)) {
+        while (tail < most && drawn.sameAs(drawn.pieces() - 1 - tail, next, next.pieces() - 1 - tail)) {
             ++tail;
         }
         // What lies between must take cells: a combining character written alone, with no
@@ -403,7 +437,7 @@ std::size_t RowDrawing::shift(std::string& out, const RowImage& next, std::size_
         const std::size_t rest =
             by <= longerRest ? std::min(longerRest - by, shorter.pieces() - same) : 0;
         for (std::size_t i = 0; i < rest; ++i) {
-            if (longer.piece(same + by + i) != shorter.piece(same + i)) {
+            if (!longer.sameAs(same + by + i, shorter, same + i)) {
                 return std::size_t{0};
             }
         }
@@ -431,10 +465,7 @@ std::size_t RowDrawing::shift(std::string& out, const RowImage& next, std::size_
     std::size_t reached = next.cells();
     if (inserted) {
         out += ecma48::insertCells(cells);
-        for (std::size_t index = same; index < same + count; ++index) {
-            out += next.piece(index);
-        }
-        column = next.columnOf(same + count);
+        column = writePieces(out, next, start, same, same + count);
         // What the insert moved past the new row's end, to the row's edge.
         reached = std::max(reached, std::min(drawn.cells() + cells, next.width));
     } else {
@@ -474,11 +505,15 @@ void RowDrawing::eraseFrom(std::string& out, std::size_t& column) {
 // leaves the cursor waiting to wrap, which the carriage return back ends.
 // A terminal whose width has changed unseen still gets the cursor after
 // the text it wrapped.
+// A gap before the row's right end is erased and moved over, not written.
 std::string RowDrawing::wholeDrawing(const RowImage& next) {
     std::string out(ecma48::carriageReturn);
-    out += next.text();
-    std::size_t column = next.cells();
-    if (column < next.width) {
+    const bool gap = next.gapStart < next.gapEnd;
+    std::size_t column = writePieces(out, next, 0, 0, gap ? next.gapStart : next.pieces());
+    if (gap) {
+        eraseFrom(out, column);
+        column = writePieces(out, next, column, next.gapEnd, next.pieces());
+    } else if (column < next.width) {
         eraseFrom(out, column);
     }
     moveCursor(out, next, {column, next.cursor});
@@ -510,7 +545,9 @@ void RowDrawing::render(const Row& row, std::string_view lead, const EditedLine&
             }
             shownGlyph.clear();
             appendShown(shownGlyph, part, pos, glyph);
-            out.add(shownGlyph, glyph.cells, glyph.isCombining());
+            const bool marked = isLine && pos >= edited.regionStart && pos < edited.regionEnd;
+            out.add(shownGlyph, glyph.cells, glyph.isCombining(),
+                    marked ? Attribute::standout : Attribute::plain);
             column += glyph.cells;
             pos += glyph.size;
         }
@@ -535,6 +572,41 @@ void RowDrawing::render(const Row& row, std::string_view lead, const EditedLine&
     if (!cursorSeen) {
         out.cursor = column;
     }
+}
+
+void RowDrawing::renderBeside(const RowGeometry& geometry, const EditedLine& edited,
+                              std::string_view hint, RowImage& out) const {
+    const std::size_t end = out.cells();
+    // A blank at least between the line's end, where the cursor may stand,
+    // and the hint.
+    const std::size_t hintCells = geometry.cellsOf(hint, geometry.writable());
+    const bool hinted = !hint.empty() && end + 2 + hintCells <= geometry.writable();
+    const std::size_t hintStart = hinted ? geometry.writable() - hintCells : geometry.writable();
+    const auto add = [&](std::string_view text) {
+        for (std::size_t pos = 0; pos < text.size();) {
+            const Glyph glyph = glyphAt(text, pos, utf8);
+            std::string shown;
+            appendShown(shown, text, pos, glyph);
+            out.add(shown, glyph.cells, glyph.isCombining(), Attribute::dim);
+            pos += glyph.size;
+        }
+    };
+    std::string_view suggestion = edited.cursor == edited.text.size() ? edited.suggestion : "";
+    // Cut to the row's end, but never into the hint's gap: there the
+    // suggestion shows whole or gives way.
+    const std::size_t room = hintStart - end - (hinted ? 1 : 0);
+    const std::size_t fits = geometry.startWithin(suggestion, room);
+    suggestion = hinted && fits < suggestion.size() ? "" : suggestion.substr(0, fits);
+    add(suggestion);
+    if (!hinted) {
+        return;
+    }
+    out.gapStart = out.pieces();
+    for (std::size_t column = out.cells(); column < hintStart; ++column) {
+        out.add(" ", 1, false);
+    }
+    out.gapEnd = out.pieces();
+    add(hint);
 }
 
 // The cursor's character in the one column, as it is when it fits, else a

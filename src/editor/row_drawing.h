@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "row_geometry.h"
 #include "row_image.h"
 
 // What a drawing writes, and whether the bell rings with it; and whether it
@@ -22,10 +23,16 @@ struct Drawing {
 // must hold the line as far as reachOf(width) bytes on each side of the
 // cursor, more than any walk of the row takes, so that the row is the same
 // as for the whole line.
+// The active region, from regionStart up to regionEnd in the part, shows in
+// standout. A suggestion, which is no part of the line, shows in dim after
+// it where the cursor stands at its end.
 struct EditedLine {
     std::string_view text;
     std::size_t cursor;
     std::size_t offset = 0;
+    std::size_t regionStart = 0;
+    std::size_t regionEnd = 0;
+    std::string_view suggestion = {};
 };
 
 // Draws the line being edited on one row of the screen, after a lead (the
@@ -64,9 +71,12 @@ public:
     void cursorAtStart() { drawn.cursor = 0; }
 
     // keepLead: the lead stays in sight even when the line must scroll, as
-    // much of it as roomForKeptLead gives.
+    // much of it as roomForKeptLead gives. hint: shown in dim at the row's
+    // right end, ending where the row's writable columns do, while the lead
+    // and the whole line are in sight and leave a blank before it; whole or
+    // not at all. A suggestion gives way to it.
     Drawing draw(std::string_view lead, const EditedLine& line, std::size_t width,
-                 bool keepLead = false);
+                 bool keepLead = false, std::string_view hint = {});
 
     // What the row shows, as last drawn.
     const RowImage& image() const { return drawn; }
@@ -110,6 +120,10 @@ private:
     // column written where the line goes on past it.
     void render(const Row& row, std::string_view lead, const EditedLine& edited, std::size_t from,
                 RowImage& out, bool leftSign, bool rightSign) const;
+    // What a row that shows the whole line shows beside it: the
+    // suggestion, and the hint after a gap.
+    void renderBeside(const RowGeometry& geometry, const EditedLine& edited,
+                      std::string_view hint, RowImage& out) const;
     void renderOneColumn(const EditedLine& edited, RowImage& out) const;
     std::size_t update(std::string& out, const RowImage& next) const;
     std::size_t shift(std::string& out, const RowImage& next, std::size_t same) const;

@@ -6,14 +6,18 @@ void RowImage::clear() {
     bytes.clear();
     starts.clear();
     columns.clear();
+    attributes.clear();
     filled = 0;
+    gapStart = 0;
+    gapEnd = 0;
     cursor = 0;
 }
 
-void RowImage::add(std::string_view shown, std::size_t cells, bool joins) {
+void RowImage::add(std::string_view shown, std::size_t cells, bool joins, Attribute attribute) {
     if (!joins || starts.empty()) {
         starts.push_back(bytes.size());
         columns.push_back(filled);
+        attributes.push_back(attribute);
     }
     bytes += shown;
     filled += cells;

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "attribute.h"
+
 // Every control the program writes to a terminal, named once: ECMA-48's,
 // which every terminal since the VT102 knows, and what readline also
 // writes.
@@ -28,6 +30,20 @@ inline constexpr std::string_view askWhereTheCursorIs = "\x1b[6n";
 // both.
 inline constexpr std::string_view bracketPastes = "\x1b[?2004h";
 inline constexpr std::string_view stopBracketingPastes = "\x1b[?2004l";
+
+// CAN: ends a control sequence that was cut in the middle, as an ending
+// may cut one the drawing was writing.
+inline constexpr std::string_view cancel = "\x18";
+
+// SGR: text written from here on shown as `to`, where it was shown as
+// `from`: each attribute on alone, and off again with all of them.
+inline std::string_view graphicRendition(Attribute from, Attribute to) {
+    constexpr std::string_view on[] = {"\x1b[m", "\x1b[7m", "\x1b[2m", "\x1b[4m"};
+    constexpr std::string_view instead[] = {"\x1b[m", "\x1b[0;7m", "\x1b[0;2m", "\x1b[0;4m"};
+    const auto index = static_cast<unsigned>(to);
+    return from == Attribute::plain ? on[index] : instead[index];
+}
+inline constexpr std::string_view attributesOff = "\x1b[m";
 
 // CUF and CUB: the cursor `count` columns on or back, count from 1.
 inline std::string cursorForward(std::size_t count) {
