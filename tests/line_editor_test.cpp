@@ -1307,8 +1307,11 @@ INSTANTIATE_TEST_SUITE_P(
         WrittenCase{
             "UpToALongerLineAndDown", 80, {"abcdef 1\r", "x", kUp, kDown}, "\x1b[8Dx\x1b[K"},
         WrittenCase{"NothingChanges", 80, kTyped + repeated("\x07", 1), ""},
-        WrittenCase{
-            "TheSearchAndItsQuery", 80, {"banana 2\r", kCtrlR, "a", "n"}, "\x1b[8D\x1b[1@n\x1b[6C"},
+        WrittenCase{// The match moves back to the "an" before, which shows in standout.
+                    "TheSearchAndItsQuery",
+                    80,
+                    {"banana 2\r", kCtrlR, "a", "n"},
+                    "\x1b[8Dn': ban\x1b[7man\x1b[ma 2\x1b[5D"},
         WrittenCase{"LeavingTheSearch",
                     80,
                     {"banana 2\r", kCtrlR, "a", kLeft},

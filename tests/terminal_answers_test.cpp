@@ -132,7 +132,7 @@ void expectReadOffAtTheStop(TerminalSession& session, pid_t program) {
     // editor's modes are back would meet the terminal's own line editing.
     ASSERT_TRUE(session.waitForLineEditing(kPatience));
     // What was typed after the answer is the editor's again.
-    EXPECT_TRUE(rowShows(session, "value ? ls", 10));
+    EXPECT_TRUE(rowShows(session, withHint("value ? ls", "stored as 0"), 10));
     session.type("\x01\x0b\x04");
     EXPECT_EQ(session.finish(kPatienceToEnd).exitCode, 0);
 }

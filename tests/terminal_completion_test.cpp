@@ -36,7 +36,8 @@ TEST_P(TabListingTest, ListsTheKeysAndDrawsTheLineAgainBelow) {
     session.type("a\t\t");
     std::vector<std::string> expected = {"key? a"};
     expected.insert(expected.end(), testCase.rows.begin(), testCase.rows.end());
-    expected.push_back("key? a");
+    // Below the listing the line's suggestion shows again.
+    expected.push_back("key? avocado 3");
     const auto listed = [&](const Screen& screen) {
         const std::size_t bottom = screen.cursorRow();
         if (bottom + 1 < expected.size() || screen.cursorColumn() != 6) {
@@ -67,7 +68,8 @@ TEST(TerminalCompletionTest, AUniqueKeyThenItsValue) {
     ASSERT_TRUE(typed(session, "alpha 1\r"));
     ASSERT_TRUE(shows(session, "alpha:1,"));
     session.type("al\t");
-    EXPECT_TRUE(rowShows(session, "key? alpha ", 11));
+    // The history's line goes on after it.
+    EXPECT_TRUE(rowShows(session, "key? alpha 1", 11));
     session.type("2\r");
     EXPECT_TRUE(shows(session, "Overwrote key alpha with value new value = 2"));
     session.type("\x1b[200~al\t\x1b[201~");
@@ -112,7 +114,8 @@ TEST(TerminalCompletionTest, AtTwentyColumnsLongKeysAndTheQuestionAreWrapped) {
         [&](const Screen& screen) { return rowsUpTo(screen, 4) == asked; }, kPatience))
         << session.screen().dump();
     session.type("n");
-    EXPECT_TRUE(rowShows(session, "key? key1", 9));
+    // The line of pairs goes on after it, as much of it as the row holds.
+    EXPECT_TRUE(rowShows(session, "key? key1000 0 key1", 9));
 }
 
 // At "value ? " a value stands, and Tab completes no key there: it rings
@@ -124,7 +127,7 @@ TEST(TerminalCompletionTest, NoKeyCompletesAtTheValuesPrompt) {
     session.type("beta\r");
     ASSERT_TRUE(rowShows(session, "value ? ", 8));
     session.type("al\t");
-    EXPECT_TRUE(rowShows(session, "value ? al", 10));
+    EXPECT_TRUE(rowShows(session, withHint("value ? alpha 1", "stored as 0"), 10));
     session.type("\t-\r");
     EXPECT_TRUE(shows(session, "Inserting key:val beta:0"));
 }
@@ -158,9 +161,10 @@ TEST(TerminalCompletionTest, AResizeAtThePauseLaysOutTheRestAnew) {
     EXPECT_TRUE(session.waitForScreen(
         [&](const Screen& screen) {
             return rowsUpTo(screen, 5) ==
-                   std::vector<std::string>{
-                       "key123  key127  key154  key158", "key124  key128  key155  key159",
-                       "key125  key129  key156", "key126  key153  key157", "key? key1"};
+                   std::vector<std::string>{"key123  key127  key154  key158",
+                                            "key124  key128  key155  key159",
+                                            "key125  key129  key156", "key126  key153  key157",
+                                            "key? key100 0 key101 1 key102 2 key103"};
         },
         kPatience))
         << session.screen().dump();

@@ -62,6 +62,13 @@ inline testing::AssertionResult rowShows(TerminalSession& session, const std::st
            << session.screen().dump();
 }
 
+// A row that shows `hint` at its right end, in a window `columns` wide: the
+// hint ends a column before the window's last.
+inline std::string withHint(std::string row, const std::string& hint, std::size_t columns = 80) {
+    row.resize(columns - 1 - hint.size(), ' ');
+    return row + hint;
+}
+
 // Types keys once the line editor reads the terminal key by key, which it
 // does from before its first prompt to the end of the run.
 inline testing::AssertionResult typed(TerminalSession& session, const std::string& keys) {

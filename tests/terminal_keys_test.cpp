@@ -125,77 +125,76 @@ TEST_P(SequenceTest, ShowsEachStep) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, SequenceTest,
-                         testing::Values(
-                             // e and a combining accent are one character: Left moves the cursor
-                             // a column, Backspace takes both.
-                             SequenceCase{"ACharacterAndItsMarkAreOneStep",
-                                          "",
-                                          "",
-                                          {{"xe\xcc\x81", "key? xe\xcc\x81", 7},
-                                           {kLeft, "key? xe\xcc\x81", 6},
-                                           {"\x05\x7f", "key? x", 6}}},
-                             // Two kills in a row come back whole with one yank; undo takes back
-                             // the yank, then each kill.
-                             SequenceCase{"KillsJoinAndUndoTakesBackOneEditAtATime",
-                                          "",
-                                          "",
-                                          {{"foo-bar baz.qux\x17\x17", "key? ", 5},
-                                           {"\x19", "key? foo-bar baz.qux", 20},
-                                           {"\x1f", "key? ", 5},
-                                           {"\x1f", "key? foo-bar ", 13},
-                                           {"\x18\x15", "key? foo-bar baz.qux", 20}}},
-                             // Ctrl-R again goes to the earlier place in the same line; Backspace
-                             // to no query keeps the line found; leaving by a key keeps the line
-                             // being written for Down.
-                             SequenceCase{"CtrlRFindsEachPlaceAndKeepsTheDraft",
-                                          "ab-ab 1\r",
-                                          "Inserting key:val ab-ab:1",
-                                          {{"zz\x12"
-                                            "ab",
-                                            "key? (reverse-i-search)`ab': ab-ab 1", 32},
-                                           {"\x12", "key? (reverse-i-search)`ab': ab-ab 1", 29},
-                                           {"\x7f\x7f", "key? (reverse-i-search)`': ab-ab 1", 27},
-                                           {"\x05", "key? ab-ab 1", 12},
-                                           {kDown, "key? zz", 7}}},
-                             // rxvt's Ctrl-Left and Alt-Right.
-                             SequenceCase{"OtherTerminalsWordMoves",
-                                          "",
-                                          "",
-                                          {{"ab cd ef\x1bOd", "key? ab cd ef", 11},
-                                           {"\x01\x1b\x1b[C", "key? ab cd ef", 7}}},
-                             // A window of one column shows the character under the cursor,
-                             // and a blank at the line's end; typing goes on as ever.
-                             SequenceCase{"OneColumnShowsTheCursorsCharacter",
-                                          "",
-                                          "",
-                                          {{"abcdef"s + kLeft + kLeft, "key? abcdef", 9},
-                                           {"", "e", 0, 1},
-                                           {"Z", "e", 0},
-                                           {"\x06", "f", 0},
-                                           {"\x06", " ", 0},
-                                           {"", "key? abcdZef", 12, 80}}},
-                             // The joiner is shown visibly, and the cursor stands where the
-                             // characters after it are.
-                             SequenceCase{"AJoinerIsShownAndTheCursorStaysTrue",
-                                          "",
-                                          "",
-                                          {{"a\xe2\x80\x8d\xe6\x97\xa5"
-                                            "b",
-                                            "key? a\\u200d\xe6\x97\xa5"
-                                            "b",
-                                            15},
-                                           {std::string(kLeft) + kLeft,
-                                            "key? a\\u200d\xe6\x97\xa5"
-                                            "b",
-                                            12},
-                                           {"X",
-                                            "key? a\\u200dX\xe6\x97\xa5"
-                                            "b",
-                                            13}}}),
-                         [](const testing::TestParamInfo<SequenceCase>& info) {
-                             return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Keys, SequenceTest,
+    testing::Values(
+        // e and a combining accent are one character: Left moves the cursor
+        // a column, Backspace takes both.
+        SequenceCase{"ACharacterAndItsMarkAreOneStep",
+                     "",
+                     "",
+                     {{"xe\xcc\x81", "key? xe\xcc\x81", 7},
+                      {kLeft, "key? xe\xcc\x81", 6},
+                      {"\x05\x7f", "key? x", 6}}},
+        // Two kills in a row come back whole with one yank; undo takes back
+        // the yank, then each kill.
+        SequenceCase{"KillsJoinAndUndoTakesBackOneEditAtATime",
+                     "",
+                     "",
+                     {{"foo-bar baz.qux\x17\x17", "key? ", 5},
+                      {"\x19", withHint("key? foo-bar baz.qux", "stored as 0"), 20},
+                      {"\x1f", "key? ", 5},
+                      {"\x1f", "key? foo-bar ", 13},
+                      {"\x18\x15", withHint("key? foo-bar baz.qux", "stored as 0"), 20}}},
+        // Ctrl-R again goes to the earlier place in the same line; Backspace
+        // to no query keeps the line found; leaving by a key keeps the line
+        // being written for Down.
+        SequenceCase{"CtrlRFindsEachPlaceAndKeepsTheDraft",
+                     "ab-ab 1\r",
+                     "Inserting key:val ab-ab:1",
+                     {{"zz\x12"
+                       "ab",
+                       "key? (reverse-i-search)`ab': ab-ab 1", 32},
+                      {"\x12", "key? (reverse-i-search)`ab': ab-ab 1", 29},
+                      {"\x7f\x7f", "key? (reverse-i-search)`': ab-ab 1", 27},
+                      {"\x05", "key? ab-ab 1", 12},
+                      {kDown, "key? zz", 7}}},
+        // rxvt's Ctrl-Left and Alt-Right.
+        SequenceCase{
+            "OtherTerminalsWordMoves",
+            "",
+            "",
+            {{"ab cd ef\x1bOd", "key? ab cd ef", 11}, {"\x01\x1b\x1b[C", "key? ab cd ef", 7}}},
+        // A window of one column shows the character under the cursor,
+        // and a blank at the line's end; typing goes on as ever.
+        SequenceCase{"OneColumnShowsTheCursorsCharacter",
+                     "",
+                     "",
+                     {{"abcdef"s + kLeft + kLeft, "key? abcdef", 9},
+                      {"", "e", 0, 1},
+                      {"Z", "e", 0},
+                      {"\x06", "f", 0},
+                      {"\x06", " ", 0},
+                      {"", "key? abcdZef", 12, 80}}},
+        // The joiner is shown visibly, and the cursor stands where the
+        // characters after it are.
+        SequenceCase{"AJoinerIsShownAndTheCursorStaysTrue",
+                     "",
+                     "",
+                     {{"a\xe2\x80\x8d\xe6\x97\xa5"
+                       "b",
+                       "key? a\\u200d\xe6\x97\xa5"
+                       "b",
+                       15},
+                      {std::string(kLeft) + kLeft,
+                       "key? a\\u200d\xe6\x97\xa5"
+                       "b",
+                       12},
+                      {"X",
+                       "key? a\\u200dX\xe6\x97\xa5"
+                       "b",
+                       13}}}),
+    [](const testing::TestParamInfo<SequenceCase>& info) { return info.param.name; });
 
 // A key holding the controls that clear the screen and set the window's
 // title is shown visibly wherever the program writes it; the screen stays.
@@ -233,8 +232,9 @@ struct ReadlineCase {
     // cppcheck-suppress unusedStructMember ; read by the name printer
     std::string name;
     std::string keys;  // after "alpha 12" was entered
-    std::string row;   // the row then, the cursor at its end
+    std::string row;   // the row then, the cursor at the line's end
     std::string stored;
+    std::string hint = {};  // shown at the row's end
 };
 
 std::ostream& operator<<(std::ostream& os, const ReadlineCase& testCase) {
@@ -252,7 +252,9 @@ TEST_P(ReadlineKeysTest, LeaveThisRowAndEnterThisPair) {
     ASSERT_TRUE(typed(session, "alpha 12\r"));
     EXPECT_TRUE(shows(session, "Inserting key:val alpha:12"));
     ASSERT_TRUE(typed(session, testCase.keys));
-    EXPECT_TRUE(rowShows(session, testCase.row, testCase.row.size()));
+    const std::string row =
+        testCase.hint.empty() ? testCase.row : withHint(testCase.row, testCase.hint);
+    EXPECT_TRUE(rowShows(session, row, testCase.row.size()));
     ASSERT_TRUE(typed(session, "\r"));
     EXPECT_TRUE(shows(session, testCase.stored));
 }
@@ -276,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadlineCase{"AltUAndAltT",
                                  "one two\x1b"
                                  "b\x1bu\x1bt",
-                                 "key? TWO one", "Inserting key:val TWO:"}),
+                                 "key? TWO one", "Inserting key:val TWO:", "stored as 0"}),
     [](const testing::TestParamInfo<ReadlineCase>& info) { return info.param.name; });
 
 // A scrolled line shows where text is hidden: `<` when it is on the left,

@@ -273,7 +273,8 @@ testing::AssertionResult editsTheLineAgain(TerminalSession& session) {
     if (!session.waitForLineEditing(kPatience)) {
         return testing::AssertionFailure() << "the terminal is not key by key again";
     }
-    testing::AssertionResult redrawn = rowShows(session, "key? ab", 7);
+    const std::string suggested = session.written().find("abc:1") != std::string::npos ? "c 1" : "";
+    testing::AssertionResult redrawn = rowShows(session, "key? ab" + suggested, 7);
     if (!redrawn) {
         return redrawn << testing::PrintToString(session.written());
     }
@@ -310,8 +311,9 @@ TEST_P(StopTest, StopsWithThePersonsModesAndContinuingRedraws) {
     for (int stop = 0; stop < 2; ++stop) {
         if (stop > 0) {
             // Not in one burst with Ctrl-Z, which flushes the terminal's input.
+            // The line entered before is suggested after it.
             session.type("ab");
-            EXPECT_TRUE(rowShows(session, "key? ab", 7));
+            EXPECT_TRUE(rowShows(session, "key? abc 1", 7));
         }
         if (testCase.signal != 0) {
             ::kill(program, testCase.signal);
@@ -654,7 +656,7 @@ TEST(TerminalTest, NoColorChangesNothing) {
         EXPECT_TRUE(shows(session, "alpha:1,"));
         EXPECT_TRUE(rowShows(session, "key? ", 5));
         session.type("alpha");
-        EXPECT_TRUE(rowShows(session, "key? alpha", 10));
+        EXPECT_TRUE(rowShows(session, withHint("key? alpha 1", "holds 1"), 10));
         session.type("\x01X");
         EXPECT_TRUE(rowShows(session, "key? Xalpha", 6));
         session.type("\x05\x1b[200~ph\x1b[201~");
@@ -678,6 +680,11 @@ TEST(TerminalTest, NoColorChangesNothing) {
     };
     const std::string plain = run(false);
     EXPECT_EQ(run(true), plain);
+    // The attributes are written with it as without: the suggestion's and
+    // the hint's dim, and the paste's standout.
+    EXPECT_NE(plain.find("alpha\x1b[2m 1\x1b[60Cholds 1\x1b[m"), std::string::npos)
+        << testing::PrintToString(plain);
+    EXPECT_NE(plain.find("\x1b[7mph\x1b[m"), std::string::npos) << testing::PrintToString(plain);
 }
 
 TEST(TerminalTest, AnyTermButDumbGetsTheEditorWithoutAMessage) {

@@ -263,7 +263,7 @@ TEST_P(FirstNarrowingTest, LeavesNoRowOfTheOldDrawingAndClearsNothingAbove) {
     EXPECT_TRUE(session.waitFor(once, kPatience)) << testing::PrintToString(all);
 }
 
-const std::string kTypingHere = "typing here" + std::string(23, 'x');
+const std::string kTypingHere = "typing 1 here" + std::string(21, 'x');
 
 std::vector<FirstNarrowingCase> firstNarrowings() {
     std::vector<FirstNarrowingCase> cases;
@@ -387,7 +387,8 @@ TEST(TmuxTest, AListingsWrappedRowsStayRowsWhenTheWindowWidens) {
     };
     EXPECT_TRUE(session.waitFor(shown, kPatience)) << testing::PrintToString(session.rows());
     session.resize(40, 8);
-    EXPECT_TRUE(cursorRowIs(session, "key? abcdefghijklmnopqrstuvwxyz"));
+    // With the line of pairs suggested after it.
+    EXPECT_TRUE(cursorRowIs(session, "key? abcdefghijklmnopqrstuvwxyz1 1 abcd"));
     EXPECT_TRUE(shown(session.rows())) << testing::PrintToString(session.rows());
 }
 

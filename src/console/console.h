@@ -26,9 +26,9 @@ void runConsole(TokenReader& input) {
     std::string sval;
     SymbolTable st;
     if constexpr (offersKeys) {
-        input.offerKeys([&st](std::string_view prefix, const KeyVisitor& each) {
-            st.keysStartingWith(prefix, each);
-        });
+        input.offerKeys([&st](std::string_view prefix,
+                              const KeyVisitor& each) { st.keysStartingWith(prefix, each); },
+                        [&st](std::string_view held) { return st.valueOf(held); });
     }
     // A key without a value is dropped: the input ended in the middle of a pair.
     while (input.readPair("key? ", key, "value ? ", sval)) {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "line_purpose.h"
+#include "parse_value.h"
 #include "standard_output.h"
 #include "white_space.h"
 
@@ -36,8 +37,12 @@ public:
         std::cin.exceptions(std::ios::badbit);
     }
 
-    // The keys a word in a key's place may complete at the terminal.
-    void offerKeys(KeysStartingWith keys) { keysHeld = std::move(keys); }
+    // The keys a word in a key's place may complete at the terminal, and
+    // the value each holds.
+    void offerKeys(KeysStartingWith keys, HeldValue values) {
+        keysHeld = std::move(keys);
+        valuesHeld = std::move(values);
+    }
 
     // Shows each prompt, then reads the next word after it into key and
     // value; false at the end of the input. A read error ends the run.
@@ -57,6 +62,7 @@ private:
     LineReader readLine;
     Interrupted interrupted;
     KeysStartingWith keysHeld;
+    HeldValue valuesHeld;
     std::string line;
     std::size_t next = 0;
 
@@ -129,7 +135,8 @@ private:
         }
         standardOutput.writeAndFlush(prompt);
         while (!lineHoldsWord()) {
-            const LineRead read = readLine(line, {word == Word::key, &keysHeld});
+            const LineRead read =
+                readLine(line, {word == Word::key, &keysHeld, &valuesHeld, &parseValue});
             next = 0;
             if (read != LineRead::line) {
                 dropLine();

@@ -71,3 +71,14 @@ bool History::findFrom(std::string_view text, std::size_t& entry, std::size_t& p
     }
     return false;
 }
+
+bool History::newestGoingOn(std::string_view line, std::size_t& entry) const {
+    for (std::size_t index = lines.size(); index > 0; --index) {
+        const std::string& candidate = lines[index - 1];
+        if (candidate.size() > line.size() && candidate.compare(0, line.size(), line) == 0) {
+            entry = index - 1;
+            return true;
+        }
+    }
+    return false;
+}

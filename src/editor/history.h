@@ -32,6 +32,10 @@ public:
     bool hasOlder() const { return recalled > 0; }
     bool hasNewer() const { return recalled < lines.size(); }
 
+    // The newest entry that begins with `line` and goes on past it; false
+    // when there is none.
+    bool newestGoingOn(std::string_view line, std::size_t& entry) const;
+
     // The newest place before `pos` in entry `entry`, or in an older entry,
     // that holds `text`; false when there is none.
     bool findBefore(std::string_view text, std::size_t& entry, std::size_t& pos) const;

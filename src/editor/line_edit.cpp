@@ -58,6 +58,14 @@ void LineEdit::paste(std::string_view bytes, bool starts) {
     put(bytes, Run::paste, previousKey == Run::paste && !starts);
 }
 
+LineEdit::Span LineEdit::pasted() const {
+    if (thisKey != Run::paste) {
+        return {};
+    }
+    const Change& last = changes.back();
+    return {last.from, last.from + last.inserted};
+}
+
 void LineEdit::put(std::string_view bytes, Run run, bool joins) {
     const bool goesOn =
         joins && !changes.empty() && point >= changes.back().from + changes.back().inserted;
@@ -345,12 +353,27 @@ std::size_t LineEdit::wordStartBefore(std::size_t pos) const {
     return pos;
 }
 
-std::size_t LineEdit::wordEndAfter(std::size_t pos) const {
-    while (pos < text.size() && !isWordByte(static_cast<unsigned char>(text.at(pos)))) {
+namespace {
+
+// Past the white space and punctuation from pos, then past the word after
+// them, in a text of `size` bytes that `at` reads.
+template <typename At>
+std::size_t wordEndFrom(std::size_t pos, std::size_t size, At at) {
+    while (pos < size && !LineEdit::isWordByte(static_cast<unsigned char>(at(pos)))) {
         ++pos;
     }
-    while (pos < text.size() && isWordByte(static_cast<unsigned char>(text.at(pos)))) {
+    while (pos < size && LineEdit::isWordByte(static_cast<unsigned char>(at(pos)))) {
         ++pos;
     }
     return pos;
+}
+
+}  // namespace
+
+std::size_t LineEdit::wordEndAfter(std::size_t pos) const {
+    return wordEndFrom(pos, text.size(), [this](std::size_t at) { return text.at(at); });
+}
+
+std::size_t LineEdit::firstWordEnd(std::string_view text) {
+    return wordEndFrom(0, text.size(), [text](std::size_t at) { return text[at]; });
 }

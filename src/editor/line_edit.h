@@ -60,6 +60,14 @@ public:
     // starts with, is one change to undo of its own.
     void paste(std::string_view bytes, bool starts);
 
+    // Where the paste put its text in, while its key is the last one taken:
+    // from `from` up to `to`; empty after any other key.
+    struct Span {
+        std::size_t from = 0;
+        std::size_t to = 0;
+    };
+    Span pasted() const;
+
     void moveTo(std::size_t pos);
     void home() { point = 0; }
     void end() { point = text.size(); }
@@ -134,6 +142,13 @@ public:
     void setMark() { mark = point; }
     void swapMark();
 
+    // Letters and digits, and every byte of a character beyond ASCII.
+    static bool isWordByte(unsigned char byte);
+
+    // Where the first word of text ends, as Alt-F would move over it from
+    // text's start.
+    static std::size_t firstWordEnd(std::string_view text);
+
     // A line put in place whole, from the history or a search: one change.
     void replace(std::string line, std::size_t cursor);
 
@@ -194,9 +209,6 @@ private:
     // Text put in at the cursor, or in place of what the key before put in,
     // that the next key may put other text in place of: one change.
     bool putReplaceable(std::string_view bytes, Run run, bool replaces);
-
-    // Letters and digits, and every byte of a character beyond ASCII.
-    static bool isWordByte(unsigned char byte);
 
     std::size_t wordStartBefore(std::size_t pos) const;
 

@@ -1,7 +1,9 @@
 #include "line_editor.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 #include "completion.h"
@@ -18,6 +20,10 @@ void LineEditor::begin(LinePurpose _purpose) {
     listing.reset();
     purpose = _purpose;
     ctrlX = false;
+    leaving = false;
+    // The table and the history may have changed since the last line.
+    hint = Hint();
+    suggestion = Suggestion();
 }
 
 std::size_t LineEditor::feed(std::string_view input, Event& event, bool reportExpected) {
@@ -42,6 +48,7 @@ std::size_t LineEditor::take(std::string_view input, Event& event, bool reportEx
             event = Event::cursorReport;
         } else if (key.kind != Key::Kind::none) {
             ++keysTaken;
+            leaving = false;
             if (keep) {
                 edit.beginKey();
                 event = handleKey(key);
@@ -78,6 +85,7 @@ std::size_t LineEditor::cursor() const {
 }
 
 void LineEditor::forgetRow() {
+    leaving = false;
     drawing.forget();
     if (listing) {
         listing->askAgain();
@@ -112,9 +120,104 @@ Drawing LineEditor::draw(std::string_view prompt, std::size_t width, std::size_t
 }
 
 Drawing LineEditor::drawRow(std::string_view prompt, std::size_t width) {
-    const EditedLine shown = around(RowDrawing::reachOf(width));
+    EditedLine shown = around(RowDrawing::reachOf(width));
     const RowLead lead = leadOf(prompt, shown, width);
-    return drawing.draw(lead.text, shown, width, lead.kept);
+    const std::string_view hinted = leaving ? std::string_view() : besides(shown);
+    return drawing.draw(lead.text, shown, width, lead.kept, hinted);
+}
+
+std::string_view LineEditor::besides(EditedLine& shown) {
+    if (shows.has(Attribute::standout)) {
+        if (search.active() && search.matched() && !search.failing()) {
+            shown.regionStart = search.place();
+            shown.regionEnd = search.place() + search.query().size();
+        } else {
+            const LineEdit::Span pasted = edit.pasted();
+            const auto inPart = [&shown](std::size_t pos) {
+                return std::clamp(pos, shown.offset, shown.offset + shown.text.size()) -
+                       shown.offset;
+            };
+            shown.regionStart = inPart(pasted.from);
+            shown.regionEnd = inPart(pasted.to);
+        }
+    }
+    // Only for a line the part holds whole, which is no longer than a row
+    // may show: the work a key does stays bounded by the row.
+    if (search.active() || listing || !shows.has(Attribute::dim) || shown.offset != 0 ||
+        shown.text.size() != edit.size()) {
+        return {};
+    }
+    const LineEdit::Span pasted = edit.pasted();
+    if (pasted.from == pasted.to) {
+        shown.suggestion = suggestionFor(shown);
+    }
+    return hintFor(shown);
+}
+
+std::string_view LineEditor::hintFor(const EditedLine& shown) {
+    const std::string_view text = shown.text;
+    const CompletedWord at = completedWord(text, shown.cursor, purpose.keyFirst);
+    std::size_t end = shown.cursor;
+    while (end < text.size() && !isWordSpace(text[end])) {
+        ++end;
+    }
+    const std::string_view word = text.substr(at.start, end - at.start);
+    if (word.empty()) {
+        return {};
+    }
+    if (hint.known && hint.keysPlace == at.keysPlace && hint.word == word) {
+        return hint.text;
+    }
+    hint = {true, at.keysPlace, std::string(word), {}};
+    if (at.keysPlace && purpose.held != nullptr && *purpose.held) {
+        if (const std::optional<std::int32_t> held = (*purpose.held)(word)) {
+            hint.text = "holds " + std::to_string(*held);
+        }
+    } else if (!at.keysPlace && purpose.storedAs != nullptr) {
+        std::string stored = std::to_string(purpose.storedAs(word));
+        if (stored != word) {
+            hint.text = "stored as " + stored;
+        }
+    }
+    return hint.text;
+}
+
+std::string_view LineEditor::suggestionFor(const EditedLine& shown) {
+    const std::string_view line = shown.text;
+    if (line.empty() || shown.cursor != line.size()) {
+        return {};
+    }
+    const std::deque<std::string>& entries = history.entries();
+    const auto goesOn = [&](std::size_t entry) {
+        return entry < entries.size() && entries[entry].size() > line.size() &&
+               entries[entry].compare(0, line.size(), line) == 0;
+    };
+    // Typed on as the entry goes on, the newest entry that went on from the
+    // line before is the newest that goes on from this one.
+    const bool kept = suggestion.known && suggestion.found &&
+                      line.substr(0, suggestion.line.size()) == suggestion.line &&
+                      goesOn(suggestion.entry);
+    if (!kept && !(suggestion.known && suggestion.line == line)) {
+        suggestion.found = history.newestGoingOn(line, suggestion.entry);
+    }
+    suggestion.known = true;
+    suggestion.line = line;
+    return suggestion.found ? std::string_view(entries[suggestion.entry]).substr(line.size())
+                            : std::string_view();
+}
+
+bool LineEditor::takeSuggestion(bool nextWord) {
+    if (!drawing.image().suggests || !suggestion.found || edit.cursor() != edit.size() ||
+        suggestion.line.size() != edit.size() || suggestion.line != edit.line()) {
+        return false;
+    }
+    std::string_view rest =
+        std::string_view(history.entries()[suggestion.entry]).substr(suggestion.line.size());
+    if (nextWord) {
+        rest = rest.substr(0, LineEdit::firstWordEnd(rest));
+    }
+    ringUnless(edit.complete(rest));
+    return true;
 }
 
 LineEditor::RowLead LineEditor::leadOf(std::string_view prompt, const EditedLine& shown,
@@ -184,7 +287,9 @@ struct LineEditor::Commands {
         return Event::none;
     }
     static Event end(E& editor, long long /*count*/) {
-        editor.edit.end();
+        if (!editor.takeSuggestion(false)) {
+            editor.edit.end();
+        }
         return Event::none;
     }
     static Event left(E& editor, long long count) {
@@ -192,7 +297,9 @@ struct LineEditor::Commands {
         return Event::none;
     }
     static Event right(E& editor, long long count) {
-        editor.edit.moveBy(count);
+        if (count < 0 || !editor.takeSuggestion(false)) {
+            editor.edit.moveBy(count);
+        }
         return Event::none;
     }
     static Event wordLeft(E& editor, long long count) {
@@ -200,7 +307,9 @@ struct LineEditor::Commands {
         return Event::none;
     }
     static Event wordRight(E& editor, long long count) {
-        editor.edit.moveByWords(count);
+        if (count < 0 || !editor.takeSuggestion(true)) {
+            editor.edit.moveByWords(count);
+        }
         return Event::none;
     }
     static Event deleteBackward(E& editor, long long count) {

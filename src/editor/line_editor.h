@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "attribute.h"
 #include "history.h"
 #include "history_search.h"
 #include "key_reader.h"
@@ -43,6 +44,11 @@ public:
     // Whether the terminal has the insert and delete of cells, with which
     // an edit in the middle of the row moves the rest of it in place.
     void shiftCells(bool has) { drawing.shiftCells(has); }
+
+    // The attributes the terminal shows: what needs one that it lacks is
+    // not shown (a hint or a suggestion without dim, the active region
+    // without standout).
+    void attributes(Attributes has) { shows = has; }
 
     // The terminal's interrupt, quit and suspend keys, which come before
     // any binding.
@@ -130,6 +136,12 @@ public:
     // What the row shows, as last drawn.
     const RowImage& rowImage() const { return drawing.image(); }
 
+    // The row is about to be left (the line entered, dropped or ended, or
+    // the program stopped): until the next key, a drawing shows the lead
+    // and the line alone and plain, so that the row keeps what was typed
+    // and nothing else.
+    void leaveRow() { leaving = true; }
+
 private:
     KeyReader keys;
     LineEdit edit;
@@ -174,6 +186,26 @@ private:
     enum class Finding { no, forward, backward };
     Finding finding = Finding::no;
     bool utf8;
+    Attributes shows = Attributes::all();
+    bool leaving = false;
+    // The hint for the word last looked at, kept while the word and its
+    // place stay the same.
+    struct Hint {
+        bool known = false;
+        bool keysPlace = false;
+        std::string word;
+        std::string text;
+    };
+    Hint hint;
+    // The entry suggested for the line last looked at, kept while the line
+    // stays the same or goes on as the entry does.
+    struct Suggestion {
+        bool known = false;
+        bool found = false;
+        std::size_t entry = 0;
+        std::string line;
+    };
+    Suggestion suggestion;
     // Ctrl-X read, waiting for the key it goes with.
     bool ctrlX = false;
     bool bell = false;
@@ -192,6 +224,20 @@ private:
         bool kept = false;
     };
     RowLead leadOf(std::string_view prompt, const EditedLine& shown, std::size_t width) const;
+
+    // What the row shows beside the line shown whole: the active region,
+    // the hint for the word at the cursor, and the suggestion.
+    std::string_view besides(EditedLine& shown);
+    // The hint for the word at the cursor: `holds N` for a key the table
+    // holds, in a key's place; `stored as N` for a value stored as another
+    // number than it reads.
+    std::string_view hintFor(const EditedLine& shown);
+    // The rest of the newest entry of the history that goes on from the
+    // line, where the cursor stands at its end.
+    std::string_view suggestionFor(const EditedLine& shown);
+    // Where the row shows a suggestion and the cursor stands before it:
+    // puts it in, or its next word; false where none shows.
+    bool takeSuggestion(bool nextWord);
 
     // What a bound key does, with the count typed before it (1 when none
     // was): one of the commands, each a function of its own.

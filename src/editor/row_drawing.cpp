@@ -394,7 +394,8 @@ std::size_t RowDrawing::update(std::string& out, const RowImage& next) const {
         // change places.
         const std::size_t most = common - same;
         std::size_t tail = 0;
-        while (tail < most && drawn.sameAs(drawn.pieces() - 1 - tail, next, next.pieces() - 1 - tail)) {
+        while (tail < most &&
+               drawn.sameAs(drawn.pieces() - 1 - tail, next, next.pieces() - 1 - tail)) {
             ++tail;
         }
         // What lies between must take cells: a combining character written alone, with no
@@ -598,6 +599,7 @@ void RowDrawing::renderBeside(const RowGeometry& geometry, const EditedLine& edi
     const std::size_t fits = geometry.startWithin(suggestion, room);
     suggestion = hinted && fits < suggestion.size() ? "" : suggestion.substr(0, fits);
     add(suggestion);
+    out.suggests = !suggestion.empty();
     if (!hinted) {
         return;
     }

@@ -122,8 +122,8 @@ private:
                 RowImage& out, bool leftSign, bool rightSign) const;
     // What a row that shows the whole line shows beside it: the
     // suggestion, and the hint after a gap.
-    void renderBeside(const RowGeometry& geometry, const EditedLine& edited,
-                      std::string_view hint, RowImage& out) const;
+    void renderBeside(const RowGeometry& geometry, const EditedLine& edited, std::string_view hint,
+                      RowImage& out) const;
     void renderOneColumn(const EditedLine& edited, RowImage& out) const;
     std::size_t update(std::string& out, const RowImage& next) const;
     std::size_t shift(std::string& out, const RowImage& next, std::size_t same) const;

@@ -10,6 +10,7 @@ void RowImage::clear() {
     filled = 0;
     gapStart = 0;
     gapEnd = 0;
+    suggests = false;
     cursor = 0;
 }
 

@@ -43,6 +43,8 @@ public:
     // equal.
     std::size_t gapStart = 0;
     std::size_t gapEnd = 0;
+    // Whether the row shows a suggestion after the line.
+    bool suggests = false;
 
     // A terminal that reflows counts a row as written as far as anything
     // was written on it since it was last erased from its first column, an

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -119,6 +120,18 @@ public:
                 each(temp->key);
             }
         }
+    }
+
+    // The value held for key, if the table holds it: a walk along the list
+    // that changes nothing, comparing lengths before bytes, for the hint a
+    // line editor shows beside a key typed.
+    std::optional<std::int32_t> valueOf(std::string_view key) const {
+        for (const Node* temp = head; temp != nullptr; temp = temp->next) {
+            if (temp->key.size() == key.size() && std::string_view(temp->key) == key) {
+                return temp->value;
+            }
+        }
+        return std::nullopt;
     }
 
     void printMe() {

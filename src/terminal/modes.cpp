@@ -4,7 +4,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <initializer_list>
 #include <string_view>
@@ -43,10 +45,22 @@ bool stopsItself = false;
 // pseudo-terminal's buffer may still be full when output starts again.
 constexpr long long patienceAtTheEnd = 100;
 
-// A control written to the terminal only where it goes within `patience`
-// milliseconds: output that Ctrl-S paused must never keep a signal from
-// stopping or ending the run.
-void writeWithin(std::string_view control, long long patience) {
+// Set by a signal that stops or ends the run, which may have come in the
+// middle of a drawing.
+volatile std::sig_atomic_t signalCame = 0;
+
+// Controls written to the terminal, in one write, only where they go within
+// `patience` milliseconds: output that Ctrl-S paused must never keep a
+// signal from stopping or ending the run. Nothing here allocates.
+void writeWithin(std::initializer_list<std::string_view> controls, long long patience) {
+    char joined[64];
+    std::size_t size = 0;
+    for (const std::string_view control : controls) {
+        const std::size_t taken = std::min(control.size(), sizeof joined - size);
+        std::memcpy(joined + size, control.data(), taken);
+        size += taken;
+    }
+    std::string_view control(joined, size);
     const long long deadline = nowInMilliseconds() + patience;
     while (!control.empty()) {
         pollfd fd = {STDOUT_FILENO, POLLOUT, 0};
@@ -86,12 +100,17 @@ void apply(int which) {
             while (tcsetattr(STDIN_FILENO, TCSANOW, &modes[editingModes]) != 0 && errno == EINTR) {
             }
         }
-        writeWithin(ecma48::stopBracketingPastes, ending != 0 ? patienceAtTheEnd : 0);
+        // After a signal, a sequence it cut short is ended and whatever
+        // attribute it left on is turned off first.
+        const std::string_view cancel = signalCame != 0 ? ecma48::cancel : "";
+        const std::string_view plain = signalCame != 0 ? ecma48::attributesOff : "";
+        writeWithin({cancel, plain, ecma48::stopBracketingPastes},
+                    ending != 0 ? patienceAtTheEnd : 0);
     }
     while (tcsetattr(STDIN_FILENO, TCSANOW, &modes[which]) != 0 && errno == EINTR) {
     }
     if (editing && !wasEditing) {
-        writeWithin(ecma48::bracketPastes, 0);
+        writeWithin({ecma48::bracketPastes}, 0);
     }
 }
 
@@ -131,6 +150,7 @@ void modesAgain() {
 // modes are back. The signal raised here is taken, by default, as soon as
 // the handler returns; a crash signal's core dump with it.
 void onEnding(int signo) {
+    signalCame = 1;
     releaseTerminal();
     std::signal(signo, SIG_DFL);
     std::raise(signo);
@@ -143,8 +163,10 @@ struct sigaction stopAction;
 // editor's again after, if the program is then in the foreground.
 void onStop(int signo) {
     const int saved = errno;
+    signalCame = 1;
     readOffAnswer({});
     apply(personsModes);
+    signalCame = 0;
     std::signal(signo, SIG_DFL);
     if (stoppingTheJob != 0) {
         // The rest of the job stops as the program does, once its modes are

@@ -30,11 +30,36 @@ namespace {
 constexpr std::string_view kWithoutInsertAndDelete[] = {
     "vt52", "vt100", "vt100-am", "vt100-nam", "vt100-w", "vt100-w-am", "vt100-w-nam"};
 
-bool insertsAndDeletesCells() {
+// The terminals that lack attributes: the VT52 has none, the VT100 has
+// standout and underline but no dim.
+struct AttributesLacking {
+    std::string_view term;
+    Attributes shows;
+};
+constexpr AttributesLacking kAttributesLacking[] = {
+    {"vt52", Attributes::none()},
+    {"vt100", Attributes::all().without(Attribute::dim)},
+    {"vt100-am", Attributes::all().without(Attribute::dim)},
+    {"vt100-nam", Attributes::all().without(Attribute::dim)},
+    {"vt100-w", Attributes::all().without(Attribute::dim)},
+    {"vt100-w-am", Attributes::all().without(Attribute::dim)},
+    {"vt100-w-nam", Attributes::all().without(Attribute::dim)}};
+
+std::string_view termName() {
     const char* term = std::getenv("TERM");
-    return term == nullptr ||
-           std::find(std::begin(kWithoutInsertAndDelete), std::end(kWithoutInsertAndDelete),
-                     std::string_view(term)) == std::end(kWithoutInsertAndDelete);
+    return term == nullptr ? std::string_view() : std::string_view(term);
+}
+
+bool insertsAndDeletesCells() {
+    return std::find(std::begin(kWithoutInsertAndDelete), std::end(kWithoutInsertAndDelete),
+                     termName()) == std::end(kWithoutInsertAndDelete);
+}
+
+Attributes attributesShown() {
+    const auto* const lacking =
+        std::find_if(std::begin(kAttributesLacking), std::end(kAttributesLacking),
+                     [](const AttributesLacking& entry) { return entry.term == termName(); });
+    return lacking == std::end(kAttributesLacking) ? Attributes::all() : lacking->shows;
 }
 
 // The line editor at the terminal: reads bytes, hands them to the editing
@@ -135,6 +160,20 @@ class Terminal {
         }
         if (drawing.rowBegins) {
             questions.lineBegins();
+        }
+    }
+
+    // The row as it is to stay once it is left: what was typed, and
+    // nothing the editor showed beside it.
+    void leaveRow() {
+        editor.leaveRow();
+        drawLine();
+    }
+    // The same, where the row is drawn for the window as it stands: not
+    // while a resize's answer is awaited or a listing is below it.
+    void leaveRowAsDrawn() {
+        if (!questions.awaitingResize() && !editor.showsListing()) {
+            leaveRow();
         }
     }
 
@@ -273,6 +312,7 @@ public:
     Terminal(bool utf8, const sigset_t& mask, WindowSize window, bool questionsAllowed)
         : editor(utf8), questions(window, questionsAllowed, answerDue), waitMask(mask) {
         editor.shiftCells(insertsAndDeletesCells());
+        editor.attributes(attributesShown());
         editor.signalKeys(signalKeys());
     }
 
@@ -379,18 +419,21 @@ private:
                 case LineEditor::Event::entered:
                     // Drawn for the window as it is, its answer awaited or not.
                     questions.drawingEnds(0, windowSize());
-                    drawLine();
+                    leaveRow();
                     line = editor.releaseLine();
                     standardOutput.writeAndFlush("\n");
                     return TokenReader::LineRead::line;
                 case LineEditor::Event::endOfInput:
+                    leaveRowAsDrawn();
                     return TokenReader::LineRead::ended;
                 case LineEditor::Event::interrupt:
                     return interruptLine();
                 case LineEditor::Event::quit:
+                    leaveRowAsDrawn();
                     quitTheJob();
                     break;
                 case LineEditor::Event::suspend:
+                    leaveRowAsDrawn();
                     stopTheJob();
                     break;
                 default:
@@ -406,7 +449,7 @@ private:
     // line.
     TokenReader::LineRead interruptLine() {
         questions.drawingEnds(0, windowSize());
-        drawLine();
+        leaveRow();
         standardOutput.writeAsIs(editor.interruptEcho(questions.drawingWidth()));
         standardOutput.writeAndFlush("\n");
         return TokenReader::LineRead::dropped;
