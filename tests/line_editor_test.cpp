@@ -4,10 +4,13 @@
 
 #include <clocale>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "parse_value.h"
 #include "screen.h"
 
 using namespace std::string_literals;
@@ -1271,6 +1274,8 @@ TEST_P(WrittenTest, LeaveTheRowAWholeDrawingWould) {
             << "after " << testing::PrintToString(key);
         ASSERT_EQ(screen.cursorColumn(), whole.cursorColumn())
             << "after " << testing::PrintToString(key) << " in " << whole.rowAsSeen(0);
+        ASSERT_EQ(screen.attributes(0), whole.attributes(0))
+            << "after " << testing::PrintToString(key);
     }
     EXPECT_EQ(written, testCase.lastWritten);
 }
@@ -1509,6 +1514,235 @@ TEST(LineEditorTest, TheLinesPartAroundTheCursorDrawsAsTheWholeLine) {
             }
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The editor as the terminal drives it at a table that holds alpha (1) and
+// beta (-5), with the console's own reading of values: each key drawn once
+// it is taken, a line entered left as its row then stays.
+struct TableTypist {
+    LineEditor editor;
+    KeysStartingWith keys = [](std::string_view /*prefix*/, const KeyVisitor& /*each*/) {};
+    int lookups = 0;
+    HeldValue held = [this](std::string_view key) -> std::optional<std::int32_t> {
+        ++lookups;
+        if (key == "alpha") {
+            return 1;
+        }
+        return key == "beta" ? std::optional<std::int32_t>(-5) : std::nullopt;
+    };
+    Screen screen{1, 60};
+    std::vector<std::string> lines;
+
+    explicit TableTypist(Attributes shows = Attributes::all()) {
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+        editor.attributes(shows);
+        editor.begin({true, &keys, &held, &parseValue});
+    }
+
+    void type(std::string_view typed) {
+        while (!typed.empty()) {
+            LineEditor::Event event = LineEditor::Event::none;
+            typed.remove_prefix(editor.feed(typed, event));
+            if (event == LineEditor::Event::entered) {
+                editor.leaveRow();
+            }
+            screen.feed(editor.draw("key? ", 60).bytes);
+            if (event == LineEditor::Event::entered) {
+                lines.push_back(editor.releaseLine());
+                editor.begin({true, &keys, &held, &parseValue});
+            }
+        }
+    }
+
+    std::string attributes() const {
+        std::string shown = screen.attributes(0);
+        shown.erase(shown.find_last_not_of(' ') + 1);
+        return shown;
+    }
+};
+
+std::string hintedRow(const std::string& row, const std::string& hint) {
+    return row + std::string(59 - hint.size() - row.size(), ' ') + hint;
+}
+
+// Keys typed one at a time, each drawn; the row, its attributes (up to the
+// last not plain) and the cursor after each.
+struct BesideStep {
+    std::string keys;
+    std::string row;
+    std::size_t cursor;
+    std::string attributes = {};
+};
+
+struct BesideCase {
+    // cppcheck-suppress unusedStructMember ; read by the name printer
+    std::string name;
+    std::vector<BesideStep> steps;
+    Attributes shows = Attributes::all();
+};
+
+std::ostream& operator<<(std::ostream& os, const BesideCase& testCase) {
+    return os << testCase.name;
+}
+
+class BesideTest : public testing::TestWithParam<BesideCase> {};
+
+TEST_P(BesideTest, ShowsWhatEnterWillDo) {
+    const BesideCase& testCase = GetParam();
+    TableTypist typist(testCase.shows);
+    for (const BesideStep& step : testCase.steps) {
+        typist.type(step.keys);
+        EXPECT_EQ(typist.screen.rowAsSeen(0), step.row)
+            << "after " << testing::PrintToString(step.keys);
+        EXPECT_EQ(typist.screen.cursorColumn(), step.cursor)
+            << "after " << testing::PrintToString(step.keys);
+        EXPECT_EQ(typist.attributes(), step.attributes)
+            << "after " << testing::PrintToString(step.keys);
+    }
+}
+
+const std::string kPasteStart = "\x1b[200~";
+const std::string kPasteEnd = "\x1b[201~";
+constexpr char kEnd[] = "\x1b[F";
+
+std::string dim(std::size_t from, std::size_t count) {
+    return std::string(from, ' ') + std::string(count, 'd');
+}
+
+// A hint's cells, at the row's right end.
+std::string hintCells(std::size_t count) { return dim(59 - count, count); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Hints, BesideTest,
+    testing::Values(
+        BesideCase{"AHeldKeyShowsItsValue",
+                   {{"alp", "key? alp", 8},
+                    {"ha", hintedRow("key? alpha", "holds 1"), 10, hintCells(7)},
+                    {"\x01", hintedRow("key? alpha", "holds 1"), 5, hintCells(7)},
+                    {"7 ", hintedRow("key? 7 alpha", "stored as 0"), 7, hintCells(11)},
+                    {"\x0b", "key? 7", 7}}},
+        BesideCase{"ValuesStoredAsAnotherNumber",
+                   {{"beta x", hintedRow("key? beta x", "stored as 0"), 11, hintCells(11)},
+                    {"\x7f"
+                     "12abc",
+                     hintedRow("key? beta 12abc", "stored as 12"), 15, hintCells(12)},
+                    {"\x17+5", hintedRow("key? beta +5", "stored as 5"), 12, hintCells(11)},
+                    {"\x17"
+                     "007",
+                     hintedRow("key? beta 007", "stored as 7"), 13, hintCells(11)},
+                    {"\x17"
+                     "99999999999",
+                     hintedRow("key? beta 99999999999", "stored as 2147483647"), 21, hintCells(20)},
+                    {"\x17-12", "key? beta -12", 13},
+                    {"\x17"
+                     "12",
+                     "key? beta 12", 12},
+                    {" beta", hintedRow("key? beta 12 beta", "holds -5"), 17, hintCells(8)}}},
+        BesideCase{"GoneWhenTheLineIsEntered",
+                   {{"alpha", hintedRow("key? alpha", "holds 1"), 10, hintCells(7)},
+                    {"\r", "key? alpha", 10}}},
+        BesideCase{
+            "GivesWayToALongLine",
+            {{"beta " + std::string(36, 'x'),
+              hintedRow("key? beta " + std::string(36, 'x'), "stored as 0"), 46, hintCells(11)},
+             {"x", "key? beta " + std::string(37, 'x'), 47},
+             {"\x7f", hintedRow("key? beta " + std::string(36, 'x'), "stored as 0"), 46,
+              hintCells(11)}}},
+        BesideCase{"NoneWithoutDim",
+                   {{"alpha", "key? alpha", 10}},
+                   Attributes::all().without(Attribute::dim)}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Suggestions, BesideTest,
+    testing::Values(BesideCase{"RightTakesTheRest",
+                               {{"apple 1\r", "key? apple 1", 12},
+                                {"a", "key? apple 1", 6, dim(6, 6)},
+                                {"p", "key? apple 1", 7, dim(7, 5)},
+                                {kRight, "key? apple 1", 12},
+                                {"\r", "key? apple 1", 12}}},
+                    BesideCase{"EndCtrlFAndCtrlETakeItToo",
+                               {{"apple 1\r", "key? apple 1", 12},
+                                {"a", "key? apple 1", 6, dim(6, 6)},
+                                {kEnd, "key? apple 1", 12},
+                                {"\x15", "key?", 5},
+                                {"a", "key? apple 1", 6, dim(6, 6)},
+                                {"\x06", "key? apple 1", 12},
+                                {"\x15", "key?", 5},
+                                {"a", "key? apple 1", 6, dim(6, 6)},
+                                {"\x05", "key? apple 1", 12}}},
+                    BesideCase{"AltFTakesTheNextWord",
+                               {{"apple 12 pie\r", "key? apple 12 pie", 17},
+                                {"a", "key? apple 12 pie", 6, dim(6, 11)},
+                                {"\x1b"
+                                 "f",
+                                 "key? apple 12 pie", 10, dim(10, 7)},
+                                {"\x1b"
+                                 "f",
+                                 "key? apple 12 pie", 13, dim(13, 4)}}},
+                    BesideCase{"EnterEntersWhatWasTyped",
+                               {{"apple 1\r", "key? apple 1", 12},
+                                {"ap", "key? apple 1", 7, dim(7, 5)},
+                                {"\r", "key? ap", 7}}},
+                    BesideCase{"UndoTakesBackWhatWasTaken",
+                               {{"apple 1\r", "key? apple 1", 12},
+                                {"a", "key? apple 1", 6, dim(6, 6)},
+                                {kRight, "key? apple 1", 12},
+                                {"\x1f", "key? apple 1", 6, dim(6, 6)},
+                                {"\x0b\x19", "key? apple 1", 6, dim(6, 6)}}},
+                    BesideCase{"TheNewestLineThatGoesOn",
+                               {{"apple 1\rapricot 2\r", "key? apricot 2", 14},
+                                {"a", "key? apricot 2", 6, dim(6, 8)},
+                                {"pp", "key? apple 1", 8, dim(8, 4)},
+                                {"\x7f", "key? apricot 2", 7, dim(7, 7)},
+                                {"x", "key? apx", 8}}},
+                    BesideCase{
+                        "NoneInASearchOrAfterAPaste",
+                        {{"apple 1\r", "key? apple 1", 12},
+                         {"\x12"
+                          "pl",
+                          "key? (reverse-i-search)`pl': apple 1", 31, std::string(31, ' ') + "ss"},
+                         {"\x07", "key?", 5},
+                         {kPasteStart + "ap" + kPasteEnd, "key? ap", 7, "     ss"},
+                         {kLeft + std::string(kRight), "key? apple 1", 7, dim(7, 5)}}},
+                    BesideCase{"AStandoutPasteWithoutDim",
+                               {{"apple 1\r", "key? apple 1", 12},
+                                {kPasteStart + "ap" + kPasteEnd, "key? ap", 7, "     ss"},
+                                {"p", "key? app", 8}},
+                               Attributes::all().without(Attribute::dim)},
+                    BesideCase{"NothingWithoutAttributes",
+                               {{"apple 1\r", "key? apple 1", 12},
+                                {kPasteStart + "ap" + kPasteEnd, "key? ap", 7},
+                                {"\x12"
+                                 "pl",
+                                 "key? (reverse-i-search)`pl': apple 1", 31}},
+                               Attributes::none()}));
+
+}  // namespace
+
+namespace {
+
+// The table is looked in only when the word at the cursor changes, and for
+// keys taken together only once they are drawn.
+TEST(LineEditorTest, AKeyIsLookedUpOnlyWhenTheWordChanges) {
+    TableTypist typist;
+    for (const char* key : {"a", "l", "p", "h", "a"}) {
+        typist.type(key);
+    }
+    EXPECT_EQ(typist.lookups, 5);
+    for (const char* key : {kLeft, kLeft, kRight, "\x05"}) {
+        typist.type(key);
+    }
+    EXPECT_EQ(typist.lookups, 5);
+    typist.type("x");
+    EXPECT_EQ(typist.lookups, 6);
+    typist.type(
+        "\x15"
+        "alpha\x01");
+    EXPECT_EQ(typist.lookups, 7);
 }
 
 }  // namespace

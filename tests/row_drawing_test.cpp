@@ -9,6 +9,7 @@
 
 #include "glyph.h"
 #include "screen.h"
+#include "sequences.h"
 
 namespace {
 
@@ -29,15 +30,30 @@ struct Row {
     // whole drawing of the same line leaves on a row that showed anything.
     // Returns what the drawing wrote.
     std::string draw(const std::string& lead, const std::string& line, std::size_t point) {
-        std::string bytes = drawing.draw(lead, {line, point}, width).bytes;
+        return draw(lead, EditedLine{line, point});
+    }
+    // The same for a line with its region, its suggestion and a hint: the
+    // attributes too are the whole drawing's, and none is left on after.
+    std::string draw(const std::string& lead, const EditedLine& line,
+                     const std::string& hint = "") {
+        std::string bytes = drawing.draw(lead, line, width, false, hint).bytes;
         screen.feed(bytes);
         drawing.forget();
         Screen whole(1, width);
-        whole.feed(std::string(width - 1, '#') + drawing.draw(lead, {line, point}, width).bytes);
-        EXPECT_EQ(screen.rowAsSeen(0), whole.rowAsSeen(0)) << "at " << point;
-        EXPECT_EQ(screen.cursorColumn(), whole.cursorColumn()) << "at " << point;
+        whole.feed(std::string(width - 1, '#') +
+                   drawing.draw(lead, line, width, false, hint).bytes);
+        EXPECT_EQ(screen.rowAsSeen(0), whole.rowAsSeen(0)) << "at " << line.cursor;
+        EXPECT_EQ(screen.cursorColumn(), whole.cursorColumn()) << "at " << line.cursor;
+        EXPECT_EQ(screen.attributes(0), whole.attributes(0)) << "at " << line.cursor;
+        Screen after(1, width);
+        after.feed(bytes + "x");
+        if (after.cursorColumn() > 0) {
+            EXPECT_EQ(after.attributes(0)[after.cursorColumn() - 1], ' ')
+                << "an attribute left on by " << testing::PrintToString(bytes);
+        }
         return bytes;
     }
+    std::string attributes() const { return screen.attributes(0); }
 
     std::string text() const { return screen.row(0); }
     std::size_t cursor() const { return screen.cursorColumn(); }
@@ -351,6 +367,144 @@ TEST(RowDrawingTest, AfterANarrowingNoMoreCountsAsWrittenThanTheWidth) {
     ASSERT_GE(drawing.image().written(), 57U);
     drawing.draw("key? ", {kLetters + kLetters, 52}, 40);
     EXPECT_EQ(drawing.image().written(), 40U);
+}
+
+}  // namespace
+
+namespace {
+
+// One drawing of a line with what shows beside it, and what the row then
+// shows: its text as seen, and its attributes up to the last that is not
+// plain; `written` where the drawing's bytes are checked too.
+struct AttributeStep {
+    std::string line;
+    std::size_t cursor;
+    std::size_t regionStart = 0;
+    std::size_t regionEnd = 0;
+    std::string suggestion = {};
+    std::string hint = {};
+    std::string shown = {};
+    std::string attributes = {};
+    std::string written = {};
+};
+
+struct AttributeCase {
+    // cppcheck-suppress unusedStructMember ; read by the name printer
+    std::string name;
+    std::size_t width;
+    std::vector<AttributeStep> steps;
+};
+
+std::ostream& operator<<(std::ostream& os, const AttributeCase& testCase) {
+    return os << testCase.name;
+}
+
+class AttributeTest : public testing::TestWithParam<AttributeCase> {};
+
+std::string trimmed(std::string text) {
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+// Each drawing, by what changed, leaves the row and its attributes as the
+// row drawn whole does, and turns every attribute off before it ends.
+TEST_P(AttributeTest, EachDrawingLeavesTheRowAsDrawnWhole) {
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    const AttributeCase& testCase = GetParam();
+    Row row(testCase.width);
+    for (const AttributeStep& step : testCase.steps) {
+        EditedLine line{step.line, step.cursor};
+        line.regionStart = step.regionStart;
+        line.regionEnd = step.regionEnd;
+        line.suggestion = step.suggestion;
+        const std::string written = row.draw("key? ", line, step.hint);
+        if (!step.shown.empty()) {
+            EXPECT_EQ(row.screen.rowAsSeen(0), step.shown) << "after " << step.line;
+            EXPECT_EQ(trimmed(row.attributes()), step.attributes) << "after " << step.line;
+        }
+        if (!step.written.empty()) {
+            EXPECT_EQ(written, step.written) << "after " << step.line;
+        }
+    }
+}
+
+const std::string kPlainLead(5, ' ');
+
+std::string hinted(const std::string& row, const std::string& hint, std::size_t width) {
+    return row + std::string(width - 1 - hint.size() - row.size(), ' ') + hint;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Attributes, AttributeTest,
+    testing::Values(
+        AttributeCase{
+            "APasteUntilTheNextKey",
+            40,
+            {{"ab", 2},
+             {"abxyz", 5, 2, 5, "", "", "key? abxyz", kPlainLead + "  sss", "\x1b[7mxyz\x1b[m"},
+             {"abxyz", 4, 0, 0, "", "", "key? abxyz", "", "\b\b\bxyz\b"}}},
+        AttributeCase{"ARegionMovedByAnInsertAndADelete",
+                      40,
+                      {{"abcdef", 3, 3, 6},
+                       {"abXcdef", 3, 4, 7, "", "", "key? abXcdef", kPlainLead + "    sss"},
+                       {"abcdef", 2, 3, 6, "", "", "key? abcdef", kPlainLead + "   sss"},
+                       {"bcdef", 0, 2, 5, "", "", "key? bcdef", kPlainLead + "  sss"}}},
+        AttributeCase{"ASearchMatchMovesBack",
+                      40,
+                      {{"banana", 5, 5, 6, "", "", "key? banana", kPlainLead + "     s"},
+                       {"banana", 3, 3, 5, "", "", "key? banana", kPlainLead + "   ss"}}},
+        AttributeCase{"TypingOnAsTheSuggestionGoesWritesTheCharacter",
+                      40,
+                      {{"ab", 2, 0, 0, "cde", "", "key? abcde", kPlainLead + "  ddd"},
+                       {"abc", 3, 0, 0, "de", "", "key? abcde", kPlainLead + "   dd", "c"},
+                       {"abcd", 4, 0, 0, "e", "", "key? abcde", kPlainLead + "    d", "d"},
+                       {"abcd", 4, 0, 0, "", "", "key? abcd", "", "\x1b[K"}}},
+        AttributeCase{"ASuggestionCutAtTheRowsEnd",
+                      12,
+                      {{"ab", 2, 0, 0, "cdefghijkl", "", "key? abcdef", kPlainLead + "  dddd"}}},
+        AttributeCase{
+            "AHintAtTheRightEndAndGoneAtTheEnd",
+            40,
+            {{"alpha", 5, 0, 0, "", "holds 1", hinted("key? alpha", "holds 1", 40),
+              std::string(32, ' ') + "ddddddd"},
+             {"alphab", 6, 0, 0, "", "", "key? alphab", "", "b\x1b[K"},
+             {"alpha", 5, 0, 0, "", "holds 1", hinted("key? alpha", "holds 1", 40),
+              std::string(32, ' ') + "ddddddd", "\b \x1b[21C\x1b[2mholds 1\x1b[m\x1b[29D"},
+             {"alpha", 5, 0, 0, "", "", "key? alpha", "", "\x1b[K"}}},
+        AttributeCase{"TypingWhileAHintShowsWritesTheCharacter",
+                      40,
+                      {{"x 1", 3, 0, 0, "", "stored as 1"},
+                       {"x 12", 4, 0, 0, "", "stored as 1", hinted("key? x 12", "stored as 1", 40),
+                        std::string(28, ' ') + "ddddddddddd", "2"}}},
+        AttributeCase{"AHintGivesWayToTheLineAndComesBack",
+                      20,
+                      {{"abcd", 4, 0, 0, "", "holds 1", hinted("key? abcd", "holds 1", 20),
+                        std::string(12, ' ') + "ddddddd"},
+                       {"abcde", 5, 0, 0, "", "holds 1", hinted("key? abcde", "holds 1", 20),
+                        std::string(12, ' ') + "ddddddd"},
+                       {"abcdef", 6, 0, 0, "", "holds 1", "key? abcdef", ""},
+                       {"abcde", 5, 0, 0, "", "holds 1", hinted("key? abcde", "holds 1", 20),
+                        std::string(12, ' ') + "ddddddd"}}},
+        AttributeCase{"ASuggestionGivesWayToAHint",
+                      30,
+                      {{"ab", 2, 0, 0, "cdefghijklmnopq", "holds 2",
+                        hinted("key? ab", "holds 2", 30), std::string(22, ' ') + "ddddddd"},
+                       {"ab", 2, 0, 0, "cdefghijklmnop", "holds 2",
+                        hinted("key? abcdefghijklmnop", "holds 2", 30),
+                        kPlainLead + "  dddddddddddddd ddddddd"}}},
+        AttributeCase{"AScrolledLineKeepsItsRegion",
+                      20,
+                      {{"abcdefghijklmnopqrstuvwxyz", 26, 20, 26},
+                       {"abcdefghijklmnopqrstuvwxyz", 22, 20, 26}}}),
+    [](const testing::TestParamInfo<AttributeCase>& info) { return info.param.name; });
+
+// Each attribute on and off again in the fewest bytes.
+TEST(RowDrawingTest, EachAttributeIsOneSelectGraphicRendition) {
+    EXPECT_EQ(ecma48::graphicRendition(Attribute::plain, Attribute::standout), "\x1b[7m");
+    EXPECT_EQ(ecma48::graphicRendition(Attribute::plain, Attribute::dim), "\x1b[2m");
+    EXPECT_EQ(ecma48::graphicRendition(Attribute::plain, Attribute::underline), "\x1b[4m");
+    EXPECT_EQ(ecma48::graphicRendition(Attribute::standout, Attribute::dim), "\x1b[0;2m");
+    EXPECT_EQ(ecma48::graphicRendition(Attribute::dim, Attribute::plain), "\x1b[m");
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <vterm.h>
 #include <wchar.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "glyph.h"
 
@@ -18,6 +20,28 @@ int columnsOf(char32_t c) {
     const int columns = ::wcwidth(static_cast<wchar_t>(c));
     ::uselocale(before);
     return columns;
+}
+
+// SGR 2, which libvterm ignores, as SGR 3, which it keeps.
+std::string dimAsItalic(std::string_view bytes) {
+    std::string out(bytes);
+    for (std::size_t at = 0; (at = out.find("\x1b[", at)) != std::string::npos; at += 2) {
+        std::size_t end = at + 2;
+        while (end < out.size() && ((out[end] >= '0' && out[end] <= '9') || out[end] == ';')) {
+            ++end;
+        }
+        if (end == out.size() || out[end] != 'm') {
+            continue;
+        }
+        for (std::size_t param = at + 2; param < end;) {
+            const std::size_t stop = std::min(out.find(';', param), end);
+            if (stop - param == 1 && out[param] == '2') {
+                out[param] = '3';
+            }
+            param = stop + 1;
+        }
+    }
+    return out;
 }
 
 }  // namespace
@@ -36,12 +60,13 @@ Screen::~Screen() { vterm_free(terminal); }
 // libvterm (0.1.4) crashes on a character wider than a row of one column,
 // which tmux does not show: on such a row this screen leaves it out too, and
 // holds a character cut across writes until it is whole.
-void Screen::feed(std::string_view bytes) {
+void Screen::feed(std::string_view written) {
+    const std::string bytes = dimAsItalic(written);
     if (width > 1 && cut.empty()) {
         vterm_input_write(terminal, bytes.data(), bytes.size());
         return;
     }
-    const std::string text = cut + std::string(bytes);
+    const std::string text = cut + bytes;
     cut.clear();
     std::string shown;
     for (std::size_t i = 0; i < text.size();) {
@@ -100,6 +125,22 @@ std::string Screen::row(std::size_t row) const {
     }
     text.resize(written);
     return text;
+}
+
+std::string Screen::attributes(std::size_t row) const {
+    int rowCount = 0;
+    int columns = 0;
+    vterm_get_size(terminal, &rowCount, &columns);
+    std::string shown;
+    for (VTermPos pos{static_cast<int>(row), 0}; pos.col < columns; ++pos.col) {
+        VTermScreenCell cell{};
+        vterm_screen_get_cell(screen, pos, &cell);
+        shown += cell.attrs.reverse != 0     ? 's'
+                 : cell.attrs.italic != 0    ? 'd'
+                 : cell.attrs.underline != 0 ? 'u'
+                                             : ' ';
+    }
+    return shown;
 }
 
 std::string Screen::rowAsSeen(std::size_t row) const {

@@ -11,6 +11,8 @@ struct VTermScreen;
 // What a person sees on a terminal: the bytes a program writes, interpreted
 // by a real terminal emulator (libvterm, which cuts rows when the window
 // narrows rather than reflowing them), as rows of cells and a cursor.
+// libvterm knows no dim (SGR 2): the screen takes it for italic (SGR 3),
+// which symtab never writes, so that a test can tell it.
 class Screen {
 public:
     Screen(std::size_t rows, std::size_t columns);
@@ -33,6 +35,10 @@ public:
     // Row `row` as a person reads it: a space written at its end is the same
     // as a cell erased.
     std::string rowAsSeen(std::size_t row) const;
+
+    // How each cell of row `row` is shown: ' ' plain, 's' in standout
+    // (reverse), 'd' dim, 'u' underlined, one character a cell.
+    std::string attributes(std::size_t row) const;
 
     std::size_t cursorRow() const;
     std::size_t cursorColumn() const;
