@@ -320,6 +320,10 @@ TEST_P(StopTest, StopsWithThePersonsModesAndContinuingRedraws) {
         }
         session.type(testCase.keys);
         ASSERT_TRUE(stops(program)) << "stop " << stop;
+        // What was suggested is gone from the row that Ctrl-Z leaves.
+        if (testCase.signal == 0) {
+            EXPECT_TRUE(rowShows(session, "key? ab", 7)) << "stop " << stop;
+        }
         EXPECT_TRUE(sameModes(session.modesNow(), session.modesAtStart())) << "stop " << stop;
         EXPECT_TRUE(pastesBracketed(session, false)) << "stop " << stop;
         reportStopped(session);
@@ -467,6 +471,10 @@ TEST_P(EndingTest, LeavesTheModesAsTheyWere) {
     EXPECT_EQ(ending.exitCode, testCase.signal == 0 ? 0 : -1);
     EXPECT_TRUE(sameModes(session.modesNow(), session.modesAtStart()));
     EXPECT_TRUE(pastesBracketed(session, false));
+    // A signal may have cut a drawing short: its ending cancels what it cut
+    // and turns every attribute off.
+    const bool cancelled = session.written().find("\x18\x1b[m\x1b[?2004l") != std::string::npos;
+    EXPECT_EQ(cancelled, testCase.signal != 0) << testing::PrintToString(session.written());
     if (dumps) {
         EXPECT_TRUE(ending.coreDumped);
         const std::string core = folder + "/core"s;
@@ -969,5 +977,86 @@ INSTANTIATE_TEST_SUITE_P(Terminals, NoEditorTest,
                          [](const testing::TestParamInfo<NoEditorCase>& info) {
                              return info.param.name;
                          });
+
+}  // namespace
+
+namespace {
+
+struct AttributesCase {
+    // cppcheck-suppress unusedStructMember ; read by the name printer
+    std::string name;
+    std::string term;
+    // The cells of "key? alpha" with " 1" suggested and "holds 1" beside it,
+    // of a paste of "ph" after it, and of a search's match of "a".
+    std::string hinted;
+    std::string pasted;
+    std::string matched;
+};
+
+std::ostream& operator<<(std::ostream& os, const AttributesCase& testCase) {
+    return os << testCase.name;
+}
+
+class AttributesTest : public testing::TestWithParam<AttributesCase> {};
+
+std::string attributesOfTheRow(TerminalSession& session) {
+    std::string shown = session.screen().attributes(session.screen().cursorRow());
+    shown.erase(shown.find_last_not_of(' ') + 1);
+    return shown;
+}
+
+// What a person sees at each TERM: the suggestion and the hint in dim, a
+// paste in standout until the next key, a search's match in standout, each
+// where the terminal has the attribute, and nothing of them once the line is
+// left.
+TEST_P(AttributesTest, ShowWhereTheTerminalHasThem) {
+    const AttributesCase& testCase = GetParam();
+    TerminalOptions options;
+    options.beforeExec = [&testCase] { ::setenv("TERM", testCase.term.c_str(), 1); };
+    TerminalSession session(options);
+    ASSERT_TRUE(typed(session, "alpha 1\r"));
+    EXPECT_TRUE(shows(session, "alpha:1,"));
+    session.type("alpha");
+    const bool dim = !testCase.hinted.empty();
+    EXPECT_TRUE(rowShows(session, dim ? withHint("key? alpha 1", "holds 1") : "key? alpha", 10));
+    EXPECT_EQ(attributesOfTheRow(session), testCase.hinted);
+    session.type("\x1b[200~ph\x1b[201~");
+    EXPECT_TRUE(rowShows(session, "key? alphaph", 12));
+    EXPECT_EQ(attributesOfTheRow(session), testCase.pasted);
+    session.type("\x02");
+    EXPECT_TRUE(rowShows(session, "key? alphaph", 11));
+    EXPECT_EQ(attributesOfTheRow(session), "");
+    session.type("\x05\x7f\x7f");
+    EXPECT_TRUE(rowShows(session, dim ? withHint("key? alpha 1", "holds 1") : "key? alpha", 10));
+    session.type("\x03");
+    EXPECT_TRUE(rowShows(session, "key? ", 5));
+    EXPECT_EQ(session.screen().row(session.screen().cursorRow() - 1), "key? alpha^C");
+    session.type(
+        "\x12"
+        "a");
+    EXPECT_TRUE(rowShows(session, "key? (reverse-i-search)`a': alpha 1", 32));
+    EXPECT_EQ(attributesOfTheRow(session), testCase.matched);
+    session.type("\r");
+    EXPECT_TRUE(shows(session, "Overwrote key alpha with value new value = 1"));
+    const Screen& screen = session.screen();
+    for (std::size_t row = 0; row < screen.rows(); ++row) {
+        EXPECT_EQ(screen.attributes(row).find_first_not_of(' '), std::string::npos)
+            << "row " << row << " of\n"
+            << screen.dump();
+    }
+    session.type("\x04");
+    EXPECT_EQ(session.finish(kPatienceToEnd).exitCode, 0);
+}
+
+const std::string kHintedCells = std::string(10, ' ') + "dd" + std::string(60, ' ') + "ddddddd";
+
+INSTANTIATE_TEST_SUITE_P(
+    Terms, AttributesTest,
+    testing::Values(AttributesCase{"Xterm", "xterm", kHintedCells, std::string(10, ' ') + "ss",
+                                   std::string(32, ' ') + "s"},
+                    AttributesCase{"Vt100", "vt100", "", std::string(10, ' ') + "ss",
+                                   std::string(32, ' ') + "s"},
+                    AttributesCase{"Vt52", "vt52", "", "", ""}),
+    [](const testing::TestParamInfo<AttributesCase>& info) { return info.param.name; });
 
 }  // namespace
