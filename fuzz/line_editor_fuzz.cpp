@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -255,8 +256,14 @@ public:
         const std::size_t end = written(cells);
         return column == other.column && end == written(other.cells) &&
                std::equal(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(end),
-                          other.cells.begin());
+                          other.cells.begin()) &&
+               std::equal(looks.begin(), looks.begin() + static_cast<std::ptrdiff_t>(end),
+                          other.looks.begin());
     }
+
+    // Whether text written next would be plain: every write turns its
+    // attributes off before it ends.
+    bool penIsPlain() const { return pen == 0; }
 
     // The row's text as the terminal shows it, as far as anything is
     // written, and the cursor's column.
@@ -284,6 +291,9 @@ private:
     std::size_t columns;
     std::size_t usable;
     std::vector<std::string> cells;
+    // Each cell's attribute, as the SGR that turned it on (0: plain).
+    std::vector<int> looks;
+    int pen = 0;
     // Marks written at the row's start, with nothing before them.
     std::string leading;
     std::size_t column = 0;
@@ -299,17 +309,30 @@ private:
             count = std::min<std::size_t>(count * 10 + static_cast<std::size_t>(bytes[at] - '0'),
                                           1 << 20);
         }
+        // SGR: plain, or one attribute on, alone or after all off.
+        const auto isAttribute = [](char digit) {
+            return digit == '7' || digit == '2' || digit == '4';
+        };
+        if (at == pos + 3 && bytes[pos + 2] == '0' && at + 2 < bytes.size() && bytes[at] == ';' &&
+            isAttribute(bytes[at + 1]) && bytes[at + 2] == 'm') {
+            pen = bytes[at + 1] - '0';
+            return at + 3;
+        }
         if (at == bytes.size()) {
             fail("an unfinished CSI", bytes);
         }
         const char final = bytes[at];
-        if (final == 'K' && at == pos + 2) {
+        if (final == 'm' &&
+            (at == pos + 2 || (at == pos + 3 && (count == 7 || count == 2 || count == 4)))) {
+            pen = at == pos + 2 ? 0 : static_cast<int>(count);
+        } else if (final == 'K' && at == pos + 2) {
             if (column == 0) {
                 leading.clear();
             }
             halve(column);
             for (std::size_t i = column; i < cells.size(); ++i) {
                 cells[i].clear();
+                looks[i] = 0;
             }
         } else if ((final == '@' || final == 'P') && count > 0 && column < usable) {
             // Cells put in or taken out at the cursor, the rest moved; what
@@ -320,18 +343,24 @@ private:
             if (column < cells.size() && final == '@') {
                 cells.insert(cells.begin() + static_cast<std::ptrdiff_t>(column), cut,
                              std::string());
+                looks.insert(looks.begin() + static_cast<std::ptrdiff_t>(column), cut, 0);
                 if (cells.size() > columns) {
                     if (cells[columns] == kSecondHalf) {
                         cells[columns - 1].clear();
+                        looks[columns - 1] = 0;
                     }
                     cells.resize(columns);
+                    looks.resize(columns);
                 }
             } else if (column < cells.size()) {
                 const std::size_t end = std::min(cells.size(), column + cut);
                 cells.erase(cells.begin() + static_cast<std::ptrdiff_t>(column),
                             cells.begin() + static_cast<std::ptrdiff_t>(end));
+                looks.erase(looks.begin() + static_cast<std::ptrdiff_t>(column),
+                            looks.begin() + static_cast<std::ptrdiff_t>(end));
                 if (column < cells.size() && cells[column] == kSecondHalf) {
                     cells[column].clear();
+                    looks[column] = 0;
                 }
             }
         } else if (final == 'C' && count > 0 && column + count < usable) {
@@ -348,9 +377,11 @@ private:
     void halve(std::size_t at) {
         if (at < cells.size() && cells[at] == kSecondHalf && at > 0) {
             cells[at - 1].clear();
+            looks[at - 1] = 0;
         }
         if (at < cells.size() && cells[at] == kSecondHalf) {
             cells[at].clear();
+            looks[at] = 0;
         }
     }
 
@@ -362,6 +393,7 @@ private:
             // Joined to the character just written.
             if (cells.size() < column) {
                 cells.resize(column);
+                looks.resize(column);
             }
             std::size_t base = column;
             while (base > 0 && cells[base - 1] == kSecondHalf) {
@@ -383,14 +415,17 @@ private:
         waiting = columns == 1;
         if (cells.size() < end + 1) {
             cells.resize(end + 1);
+            looks.resize(end + 1);
         }
         // A wide character overwritten at either end; one whose second half
         // is overwritten from its first is overwritten whole.
         halve(column);
         halve(end);
         cells[column] = std::string(piece);
+        looks[column] = pen;
         for (std::size_t i = column + 1; i < end; ++i) {
             cells[i] = kSecondHalf;
+            looks[i] = pen;
         }
         column = end;
         return pos + length;
@@ -565,9 +600,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                    static_cast<std::size_t>(data[2]) << 8 | data[3]};
     const bool utf8 = (data[4] & 1) != 0;
     const KeysStartingWith keySource = (data[4] & 4) != 0 ? manyKeys : fewKeys;
-    const LinePurpose purpose{(data[4] & 8) != 0, &keySource};
+    // Now and then with a table that holds every key of odd length, as
+    // its own length, and values stored as their length: hints show, and
+    // suggestions from the lines entered.
+    const bool beside = (data[1] & 1) != 0;
+    const HeldValue held = [](std::string_view key) -> std::optional<std::int32_t> {
+        return key.size() % 2 == 1
+                   ? std::optional<std::int32_t>(static_cast<std::int32_t>(key.size()))
+                   : std::nullopt;
+    };
+    const StoredAs storedAs = [](std::string_view word) {
+        return static_cast<std::int32_t>(word.size());
+    };
+    const LinePurpose purpose{(data[4] & 8) != 0, &keySource, &held, storedAs};
     const std::size_t height = data[4] >> 4;
     LineEditor editor(utf8);
+    editor.attributes(beside ? Attributes::all() : Attributes::all().without(Attribute::dim));
     editor.begin(purpose);
     std::string_view keys(reinterpret_cast<const char*>(data) + 5, size - 5);
     const std::string lead = "key? value ? ";
@@ -625,6 +673,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (!(row == whole)) {
                 fail("a row unlike the whole drawing's", drawing.bytes);
             }
+            if (!row.penIsPlain() || !whole.penIsPlain()) {
+                fail("an attribute left on", drawing.bytes);
+            }
             // The line near the cursor: all that the checks read, so that
             // they cost in proportion to the row, not the line.
             const EditedLine near = editor.around(RowDrawing::reachOf(width));
@@ -639,7 +690,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (usable == 0 && (whole.filled() != 1 || whole.cursor() != 0)) {
                 fail("a row of one column that is not its cell and the cursor on it", drawn);
             }
-            if (usable > 0) {
+            // What shows beside the line is no part of it.
+            if (usable > 0 && !beside) {
                 checkCursor(drawn, whole, usable, near, utf8);
             }
         }
