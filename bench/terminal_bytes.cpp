@@ -204,6 +204,21 @@ int main(int argc, char** argv) {
           "x"},
          false},
         {"Ctrl-V, then Ctrl-A", {line}, {"\x16", "\x01"}, false},
+        // What shows beside the line: symtab's hints and suggestions, which
+        // readline does not show, through the same keys.
+        {"typing 20 letters at the end, a suggestion following",
+         {"abcdefghijklmnopqrstuvwxyz 1\r"},
+         letters(20),
+         false},
+        {"typing 20 letters at the end, no suggestion", {"zz 1\r"}, letters(20), false},
+        {"typing a held key, its hint showing", {"alpha 1\r"}, {"a", "l", "p", "h", "a"}, false},
+        {"typing a key not held, no hint", {"alpha 1\r"}, {"g", "a", "m", "m", "a"}, false},
+        {"typing a value stored as another number", {"alpha 1\r", "beta "}, {"1", "2", "x"}, false},
+        {"Right taking a suggestion", {"apple pie 1\r", "a"}, {"\x1b[C"}, false},
+        {"a letter in the middle while a hint shows",
+         {"alpha 1\r", "alpha", "\x1b[D", "\x1b[D"},
+         {"x"},
+         false},
     };
     std::printf("| keys, 80 columns | symtab, bytes a key | bash's readline, bytes a key |\n");
     std::printf("|---|---|---|\n");

@@ -253,10 +253,14 @@ public:
             }
             return end;
         };
+        // A blank moved over where the row was blank shows as one written.
+        const auto same = [](const std::string& one, const std::string& other) {
+            return one == other || (one.empty() && other == " ") || (one == " " && other.empty());
+        };
         const std::size_t end = written(cells);
         return column == other.column && end == written(other.cells) &&
                std::equal(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(end),
-                          other.cells.begin()) &&
+                          other.cells.begin(), same) &&
                std::equal(looks.begin(), looks.begin() + static_cast<std::ptrdiff_t>(end),
                           other.looks.begin());
     }
@@ -523,7 +527,14 @@ std::size_t checkListing(std::size_t column, std::string_view bytes, std::size_t
             if (at == bytes.size()) {
                 fail("an unfinished CSI", bytes);
             }
-            if (bytes[at] == 'C') {
+            // The line drawn below the listing turns its attributes on and
+            // off again.
+            const bool attributes =
+                bytes[at] == 'm' ||
+                (bytes[at] == ';' && at + 2 < bytes.size() && bytes[at + 2] == 'm');
+            if (attributes) {
+                at += bytes[at] == ';' ? 2 : 0;
+            } else if (bytes[at] == 'C') {
                 column += count;
             } else if (bytes[at] == 'D' && count <= column) {
                 column -= count;
