@@ -82,3 +82,32 @@ INSTANTIATE_TEST_SUITE_P(Places, FindTest,
                          });
 
 }  // namespace
+
+namespace {
+
+// The newest line that goes on past what is typed: none for a line equal
+// to it or shorter, and none for an empty history.
+TEST(HistoryTest, NewestGoingOnIsTheNewestLongerLineWithThatStart) {
+    History history;
+    std::size_t entry = 99;
+    EXPECT_FALSE(history.newestGoingOn("a", entry));
+    for (const char* line : {"apple 1", "apricot 2", "apple 3", "ap"}) {
+        history.add(line);
+    }
+    const struct {
+        const char* typed;
+        bool found;
+        std::size_t entry;
+    } cases[] = {{"a", true, 2},          {"ap", true, 2},     {"apr", true, 1},
+                 {"apple 1", false, 0},   {"apple ", true, 2}, {"b", false, 0},
+                 {"apricot 2x", false, 0}};
+    for (const auto& c : cases) {
+        entry = 99;
+        EXPECT_EQ(history.newestGoingOn(c.typed, entry), c.found) << c.typed;
+        if (c.found) {
+            EXPECT_EQ(entry, c.entry) << c.typed;
+        }
+    }
+}
+
+}  // namespace

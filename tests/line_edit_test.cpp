@@ -139,3 +139,39 @@ TEST(LineEditTest, TheKillBufferOutlivesTheLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// A paste's span is where it put its text, over all its pieces, while it is
+// the last key taken, and empty after any other.
+TEST(LineEditTest, APastesSpanLastsUntilTheNextKey) {
+    LineEdit edit(true);
+    edit.beginKey();
+    edit.insert("ab");
+    EXPECT_EQ(edit.pasted().to, edit.pasted().from);
+    edit.beginKey();
+    edit.moveTo(1);
+    edit.beginKey();
+    edit.paste("xy", true);
+    edit.beginKey();
+    edit.paste("z", false);
+    EXPECT_EQ(edit.line(), "axyzb");
+    EXPECT_EQ(edit.pasted().from, 1u);
+    EXPECT_EQ(edit.pasted().to, 4u);
+    edit.beginKey();
+    edit.right();
+    EXPECT_EQ(edit.pasted().to, edit.pasted().from);
+}
+
+TEST(LineEditTest, FirstWordEndIsWhereAltFWouldStop) {
+    const struct {
+        const char* text;
+        std::size_t end;
+    } cases[] = {{"", 0},      {"abc", 3}, {" abc def", 4},           {"-- x", 4},
+                 {"pie 1", 3}, {"  ", 2},  {"\xc3\xa9t\xc3\xa9 x", 5}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(LineEdit::firstWordEnd(c.text), c.end) << c.text;
+    }
+}
+
+}  // namespace

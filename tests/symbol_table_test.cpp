@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -157,6 +158,34 @@ TEST_F(SymbolTableTest, TestLinksAbortsWithStatusOneOnABrokenList) {
         testing::Eq("testLinks() printing forward, then backward: z:3, y:2, x:1, \n"
                     "testLinks(): Count did not return to zero... Abort!\n"));
     // The destructor follows only next, so the broken prev needs no repair.
+}
+
+}  // namespace
+
+namespace {
+
+// The value a key holds, found by the whole key only, and none for a key
+// the table does not hold; the lookup writes nothing.
+TEST_F(SymbolTableTest, ValueOfIsTheValueOfTheWholeKey) {
+    insertXYZ();
+    table.insertKeyVal("xy", 4);
+    table.insertKeyVal("y", -7);
+    output();
+    const struct {
+        const char* key;
+        std::optional<std::int32_t> value;
+    } cases[] = {{"x", 1},
+                 {"xy", 4},
+                 {"y", -7},
+                 {"z", 3},
+                 {"", std::nullopt},
+                 {"xyz", std::nullopt},
+                 {"X", std::nullopt},
+                 {"x ", std::nullopt}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(table.valueOf(c.key), c.value) << c.key;
+    }
+    EXPECT_EQ(output(), "");
 }
 
 }  // namespace
