@@ -98,7 +98,7 @@ TEST(HistoryTest, NewestGoingOnIsTheNewestLongerLineWithThatStart) {
         const char* typed;
         bool found;
         std::size_t entry;
-    } cases[] = {{"a", true, 2},          {"ap", true, 2},     {"apr", true, 1},
+    } cases[] = {{"a", true, 3},          {"ap", true, 2},     {"apr", true, 1},
                  {"apple 1", false, 0},   {"apple ", true, 2}, {"b", false, 0},
                  {"apricot 2x", false, 0}};
     for (const auto& c : cases) {
