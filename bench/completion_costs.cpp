@@ -2,8 +2,9 @@
 // 10^5 keys that share a long prefix, the table built directly and walked
 // as the console walks it: a Tab that completes a unique key, one that
 // grows a word all the keys share, one that matches nothing, the Tab that
-// asks whether to list them all; then a listing's time a key listed, and a
-// Tab that completes a key of 1 MiB.
+// asks whether to list them all, and the hint's lookup of a key typed, held
+// at the list's far end or not held at all; then a listing's time a key
+// listed, and a Tab that completes a key of 1 MiB.
 //
 //   completion_costs
 
@@ -55,13 +56,14 @@ struct Table {
     KeysStartingWith keys = [this](std::string_view prefix, const KeyVisitor& each) {
         table.keysStartingWith(prefix, each);
     };
+    HeldValue held = [this](std::string_view key) { return table.valueOf(key); };
 };
 
 // A line at the key's prompt holding `typed`, the cursor at its end.
 class Line {
 public:
     Line(const Table& table, const std::string& typed) {
-        editor.begin(LinePurpose{true, &table.keys});
+        editor.begin(LinePurpose{true, &table.keys, &table.held, nullptr});
         press(typed);
     }
 
@@ -100,8 +102,10 @@ int main() {
     const std::string prefix = std::string(64, 'p') + "/shared/by/every/key/\xcc\x81";
     std::printf("CPU a Tab, in milliseconds, over keys that share %zu bytes:\n\n", prefix.size());
     std::printf(
-        "| keys | unique key | the shared prefix | no match | the question | listing a key |\n");
-    std::printf("|---|---|---|---|---|---|\n");
+        "| keys | unique key | the shared prefix | no match | the question | listing a key | "
+        "hint, the oldest key | hint, a key not held |\n");
+    std::printf("|---|---|---|---|---|---|---|---|\n");
+    double slowestHint = 0;
     double largest = 0;
     double ratio = 0;
     double previous = 0;
@@ -113,6 +117,14 @@ int main() {
                 table.table.insertKeyVal(prefix + std::to_string(i), 1);
             }
         }
+        // The key put in first stands last in the list; the last letter
+        // typed changes the word, which is looked up once. As after the
+        // console's own last walk of the list, which each insertion makes.
+        Line oldest(table, prefix);
+        const double found = timed(oldest, "0");
+        Line notHeld(table, prefix);
+        const double missed = timed(notHeld, "x");
+        slowestHint = std::max({slowestHint, found, missed});
         const double unique = timed(table, prefix + std::to_string(count - 1), "\t");
         const double shared = timed(table, prefix.substr(0, 1), "\t");
         const double none = timed(table, "q", "\t");
@@ -122,8 +134,9 @@ int main() {
         asked.press("\t");
         const double question = timed(asked, "\t");
         const double listed = timed(asked, "y");
-        std::printf("| %zu | %.2f | %.2f | %.2f | %.2f | %.3f |\n", count, unique / 1e3,
-                    shared / 1e3, none / 1e3, question / 1e3, listed / static_cast<double>(count));
+        std::printf("| %zu | %.2f | %.2f | %.2f | %.2f | %.3f | %.3f | %.3f |\n", count,
+                    unique / 1e3, shared / 1e3, none / 1e3, question / 1e3,
+                    listed / static_cast<double>(count), found / 1e3, missed / 1e3);
         std::fflush(stdout);
         const double slowest = std::max({unique, shared, none, question});
         if (previous > 0) {
@@ -146,12 +159,17 @@ int main() {
     std::printf("\nA Tab completing a key of 1 MiB among 1000: %.2f ms (the line %zu bytes)\n",
                 completed / 1e3, line.size());
 
-    // The targets: at most 20 ms a Tab over 10^5 keys, and a key's share of
+    // The targets: at most 20 ms a Tab over 10^5 keys, 1 ms a hint's lookup, and a key's share of
     // a Tab at 10^5 within 2.5 times its share at 10^4, where the table of
     // 10^5 keys (some 30 MB) no longer fits in a cache as the smaller does.
     bool met = true;
     if (largest > 20e3) {
         std::printf("target missed: a Tab over 10^5 keys takes %.1f ms\n", largest / 1e3);
+        met = false;
+    }
+    if (slowestHint > 1e3) {
+        std::printf("target missed: a hint's lookup over 10^5 keys takes %.2f ms\n",
+                    slowestHint / 1e3);
         met = false;
     }
     if (ratio > 25) {

@@ -143,6 +143,10 @@ int main(int argc, char** argv) {
          "",
          64 * KiB},
         {"Alt-., Alt-., Ctrl-_", {"\x1b.", "\x1b.", "\x1f"}, "alpha one\rbeta two\r"},
+        // With keys in the table and lines in the history, which hints and
+        // suggestions ask only for a line in sight whole.
+        {"insert, after pairs entered", {"x"}, "alpha one\rbeta two\r"},
+        {"End, Left, after pairs entered", {"\x05", "\x1b[D"}, "alpha one\rbeta two\r"},
     };
     const std::size_t rounds = 60;
     std::printf("CPU a key, in microseconds, the cursor in the middle of the line:\n\n");
