@@ -999,7 +999,7 @@ std::ostream& operator<<(std::ostream& os, const AttributesCase& testCase) {
 
 class AttributesTest : public testing::TestWithParam<AttributesCase> {};
 
-std::string attributesOfTheRow(TerminalSession& session) {
+std::string attributesOfTheRow(const TerminalSession& session) {
     std::string shown = session.screen().attributes(session.screen().cursorRow());
     shown.erase(shown.find_last_not_of(' ') + 1);
     return shown;

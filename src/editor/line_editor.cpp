@@ -122,11 +122,11 @@ Drawing LineEditor::draw(std::string_view prompt, std::size_t width, std::size_t
 Drawing LineEditor::drawRow(std::string_view prompt, std::size_t width) {
     EditedLine shown = around(RowDrawing::reachOf(width));
     const RowLead lead = leadOf(prompt, shown, width);
-    const std::string_view hinted = leaving ? std::string_view() : besides(shown);
+    const std::string_view hinted = leaving ? std::string_view() : shownBeside(shown);
     return drawing.draw(lead.text, shown, width, lead.kept, hinted);
 }
 
-std::string_view LineEditor::besides(EditedLine& shown) {
+std::string_view LineEditor::shownBeside(EditedLine& shown) {
     if (shows.has(Attribute::standout)) {
         if (search.active() && search.matched() && !search.failing()) {
             shown.regionStart = search.place();
@@ -183,26 +183,26 @@ std::string_view LineEditor::hintFor(const EditedLine& shown) {
 }
 
 std::string_view LineEditor::suggestionFor(const EditedLine& shown) {
-    const std::string_view line = shown.text;
-    if (line.empty() || shown.cursor != line.size()) {
+    const std::string_view typed = shown.text;
+    if (typed.empty() || shown.cursor != typed.size()) {
         return {};
     }
     const std::deque<std::string>& entries = history.entries();
     const auto goesOn = [&](std::size_t entry) {
-        return entry < entries.size() && entries[entry].size() > line.size() &&
-               entries[entry].compare(0, line.size(), line) == 0;
+        return entry < entries.size() && entries[entry].size() > typed.size() &&
+               entries[entry].compare(0, typed.size(), typed) == 0;
     };
     // Typed on as the entry goes on, the newest entry that went on from the
     // line before is the newest that goes on from this one.
     const bool kept = suggestion.known && suggestion.found &&
-                      line.substr(0, suggestion.line.size()) == suggestion.line &&
+                      typed.substr(0, suggestion.line.size()) == suggestion.line &&
                       goesOn(suggestion.entry);
-    if (!kept && !(suggestion.known && suggestion.line == line)) {
-        suggestion.found = history.newestGoingOn(line, suggestion.entry);
+    if (!kept && !(suggestion.known && suggestion.line == typed)) {
+        suggestion.found = history.newestGoingOn(typed, suggestion.entry);
     }
     suggestion.known = true;
-    suggestion.line = line;
-    return suggestion.found ? std::string_view(entries[suggestion.entry]).substr(line.size())
+    suggestion.line = typed;
+    return suggestion.found ? std::string_view(entries[suggestion.entry]).substr(typed.size())
                             : std::string_view();
 }
 

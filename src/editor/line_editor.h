@@ -227,7 +227,7 @@ private:
 
     // What the row shows beside the line shown whole: the active region,
     // the hint for the word at the cursor, and the suggestion.
-    std::string_view besides(EditedLine& shown);
+    std::string_view shownBeside(EditedLine& shown);
     // The hint for the word at the cursor: `holds N` for a key the table
     // holds, in a key's place; `stored as N` for a value stored as another
     // number than it reads.

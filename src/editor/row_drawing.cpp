@@ -596,8 +596,8 @@ void RowDrawing::renderBeside(const RowGeometry& geometry, const EditedLine& edi
     // Cut to the row's end, but never into the hint's gap: there the
     // suggestion shows whole or gives way.
     const std::size_t room = hintStart - end - (hinted ? 1 : 0);
-    const std::size_t fits = geometry.startWithin(suggestion, room);
-    suggestion = hinted && fits < suggestion.size() ? "" : suggestion.substr(0, fits);
+    const std::size_t cut = geometry.startWithin(suggestion, room);
+    suggestion = hinted && cut < suggestion.size() ? "" : suggestion.substr(0, cut);
     add(suggestion);
     out.suggests = !suggestion.empty();
     if (!hinted) {
