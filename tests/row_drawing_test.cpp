@@ -500,11 +500,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Each attribute on and off again in the fewest bytes.
 TEST(RowDrawingTest, EachAttributeIsOneSelectGraphicRendition) {
-    EXPECT_EQ(ecma48::graphicRendition(Attribute::plain, Attribute::standout), "\x1b[7m");
-    EXPECT_EQ(ecma48::graphicRendition(Attribute::plain, Attribute::dim), "\x1b[2m");
-    EXPECT_EQ(ecma48::graphicRendition(Attribute::plain, Attribute::underline), "\x1b[4m");
-    EXPECT_EQ(ecma48::graphicRendition(Attribute::standout, Attribute::dim), "\x1b[0;2m");
-    EXPECT_EQ(ecma48::graphicRendition(Attribute::dim, Attribute::plain), "\x1b[m");
+    EXPECT_EQ(ecma48::graphicRendition({Attribute::plain, Attribute::standout}), "\x1b[7m");
+    EXPECT_EQ(ecma48::graphicRendition({Attribute::plain, Attribute::dim}), "\x1b[2m");
+    EXPECT_EQ(ecma48::graphicRendition({Attribute::plain, Attribute::underline}), "\x1b[4m");
+    EXPECT_EQ(ecma48::graphicRendition({Attribute::standout, Attribute::dim}), "\x1b[0;2m");
+    EXPECT_EQ(ecma48::graphicRendition({Attribute::dim, Attribute::plain}), "\x1b[m");
 }
 
 }  // namespace

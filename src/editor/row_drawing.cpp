@@ -85,17 +85,22 @@ bool isBlank(const RowImage& row, std::size_t index) {
     return row.attributeOf(index) == Attribute::plain && row.piece(index) == " ";
 }
 
+// The column from which the terminal's row is blank already.
+struct BlankFrom {
+    std::size_t column;
+};
+
 // The pieces of `row` from index `from` up to `to`, written from the cursor
 // at column `at`: the move to where they start, then the pieces, each in its
-// attribute, and all attributes off again after them. Blanks from column
-// `blankFrom` on, where the terminal's row is blank already, are moved over
-// where that costs less. Returns the column the cursor is left in.
+// attribute, and all attributes off again after them. Blanks from `blank`
+// on are moved over where that costs less. Returns the column the cursor is
+// left in.
 std::size_t writePieces(std::string& out, const RowImage& row, std::size_t at, std::size_t from,
-                        std::size_t to, std::size_t blankFrom = std::string_view::npos) {
+                        std::size_t to, BlankFrom blank = {std::string_view::npos}) {
     moveCursor(out, row, {at, row.columnOf(from)});
     Attribute shown = Attribute::plain;
     for (std::size_t index = from; index < to;) {
-        if (row.columnOf(index) >= blankFrom && isBlank(row, index)) {
+        if (row.columnOf(index) >= blank.column && isBlank(row, index)) {
             std::size_t end = index;
             while (end < to && isBlank(row, end)) {
                 ++end;
@@ -109,7 +114,7 @@ std::size_t writePieces(std::string& out, const RowImage& row, std::size_t at, s
             }
         }
         if (row.attributeOf(index) != shown) {
-            out += ecma48::graphicRendition(shown, row.attributeOf(index));
+            out += ecma48::graphicRendition({shown, row.attributeOf(index)});
             shown = row.attributeOf(index);
         }
         out += row.piece(index);
@@ -382,7 +387,8 @@ std::size_t RowDrawing::update(std::string& out, const RowImage& next) const {
     std::size_t column = drawn.cursor;
     if (same < next.pieces() || next.cells() < drawn.cells()) {
         // The pieces before `same` are the same on both rows.
-        column = writePieces(rewritten, next, column, same, next.pieces(), drawn.cells());
+        column =
+            writePieces(rewritten, next, column, same, next.pieces(), BlankFrom{drawn.cells()});
         if (next.cells() < drawn.cells()) {
             eraseFrom(rewritten, column);
         }

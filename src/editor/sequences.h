@@ -37,11 +37,15 @@ inline constexpr std::string_view cancel = "\x18";
 
 // SGR: text written from here on shown as `to`, where it was shown as
 // `from`: each attribute on alone, and off again with all of them.
-inline std::string_view graphicRendition(Attribute from, Attribute to) {
+struct AttributeChange {
+    Attribute from;
+    Attribute to;
+};
+inline std::string_view graphicRendition(AttributeChange change) {
     constexpr std::string_view on[] = {"\x1b[m", "\x1b[7m", "\x1b[2m", "\x1b[4m"};
     constexpr std::string_view instead[] = {"\x1b[m", "\x1b[0;7m", "\x1b[0;2m", "\x1b[0;4m"};
-    const auto index = static_cast<unsigned>(to);
-    return from == Attribute::plain ? on[index] : instead[index];
+    const auto index = static_cast<unsigned>(change.to);
+    return change.from == Attribute::plain ? on[index] : instead[index];
 }
 inline constexpr std::string_view attributesOff = "\x1b[m";
 
