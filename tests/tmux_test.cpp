@@ -285,6 +285,14 @@ std::vector<FirstNarrowingCase> firstNarrowings() {
     // Rows of 9, 10, 10, 10 and 6 columns: wide characters go whole to the
     // next row.
     cases.push_back({"TwentyWideTo10", 80, wide, {}, "key? " + wide, 10, 4});
+    // A hint ends the row a column before the last: 79 cells, two rows at
+    // 40, and the hint drawn again at each width.
+    const std::string hinted = "key? alpha x";
+    cases.push_back(
+        {"AHintTo40", 80, "alpha x", {}, hinted + std::string(56, ' ') + "stored as 0", 40, 1});
+    // At 20 the hint gives way to the line, and comes back at 80.
+    cases.push_back(
+        {"AHintTo20", 80, "alpha x", {}, hinted + std::string(56, ' ') + "stored as 0", 20, 3});
     // "ke", "y?", " ", the wide w and the wide one, the cursor on the w.
     cases.push_back({"WideAtHomeTo2",
                      40,
