@@ -492,6 +492,16 @@ INSTANTIATE_TEST_SUITE_P(
                        {"ab", 2, 0, 0, "cdefghijklmnop", "holds 2",
                         hinted("key? abcdefghijklmnop", "holds 2", 30),
                         kPlainLead + "  dddddddddddddd ddddddd"}}},
+        // A move to the right over cells in standout is no rewrite of them.
+        AttributeCase{
+            "TheCursorMovedOverARegion",
+            40,
+            {{"abcdef", 0, 1, 3}, {"abcdef", 3, 1, 3, "", "", "key? abcdef", kPlainLead + " ss"}}},
+        // Blanks in standout are written, not moved over.
+        AttributeCase{
+            "APasteOfBlanks",
+            40,
+            {{"a", 1}, {"a      b", 8, 1, 8, "", "", "key? a      b", kPlainLead + " sssssss"}}},
         AttributeCase{"AScrolledLineKeepsItsRegion",
                       20,
                       {{"abcdefghijklmnopqrstuvwxyz", 26, 20, 26},
