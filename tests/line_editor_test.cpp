@@ -1683,6 +1683,12 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"\x1b"
                                  "f",
                                  "key? apple 12 pie", 13, dim(13, 4)}}},
+                    // A suggestion that gave way to the hint is not there to take.
+                    BesideCase{"NothingHiddenIsTaken",
+                               {{"alpha " + std::string(45, 'x') + "\r",
+                                 "key? alpha " + std::string(45, 'x'), 56},
+                                {"alpha", hintedRow("key? alpha", "holds 1"), 10, hintCells(7)},
+                                {kRight, hintedRow("key? alpha", "holds 1"), 10, hintCells(7)}}},
                     BesideCase{"EnterEntersWhatWasTyped",
                                {{"apple 1\r", "key? apple 1", 12},
                                 {"ap", "key? apple 1", 7, dim(7, 5)},

@@ -466,7 +466,8 @@ INSTANTIATE_TEST_SUITE_P(
             "AHintAtTheRightEndAndGoneAtTheEnd",
             40,
             {{"alpha", 5, 0, 0, "", "holds 1", hinted("key? alpha", "holds 1", 40),
-              std::string(32, ' ') + "ddddddd"},
+              std::string(32, ' ') + "ddddddd",
+              "\rkey? alpha\x1b[K\x1b[22C\x1b[2mholds 1\x1b[m\x1b[29D"},
              {"alphab", 6, 0, 0, "", "", "key? alphab", "", "b\x1b[K"},
              {"alpha", 5, 0, 0, "", "holds 1", hinted("key? alpha", "holds 1", 40),
               std::string(32, ' ') + "ddddddd", "\b \x1b[21C\x1b[2mholds 1\x1b[m\x1b[29D"},
@@ -492,6 +493,11 @@ INSTANTIATE_TEST_SUITE_P(
                        {"ab", 2, 0, 0, "cdefghijklmnop", "holds 2",
                         hinted("key? abcdefghijklmnop", "holds 2", 30),
                         kPlainLead + "  dddddddddddddd ddddddd"}}},
+        // Only with the cursor at the line's end.
+        AttributeCase{"NoSuggestionBeforeTheEnd",
+                      40,
+                      {{"ab", 1, 0, 0, "cde", "", "key? ab", ""},
+                       {"ab", 2, 0, 0, "cde", "", "key? abcde", kPlainLead + "  ddd"}}},
         // A move to the right over cells in standout is no rewrite of them.
         AttributeCase{
             "TheCursorMovedOverARegion",
