@@ -1752,3 +1752,25 @@ TEST(LineEditorTest, AKeyIsLookedUpOnlyWhenTheWordChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+// While more input waits, nothing is looked up and nothing shows beside the
+// line; once none waits, the next drawing looks the word up once.
+TEST(LineEditorTest, NothingIsLookedUpWhileMoreInputWaits) {
+    TableTypist typist;
+    typist.type("apple 1\r");
+    const int before = typist.lookups;
+    typist.editor.moreInputWaits(true);
+    for (const char* key : {"a", "l", "p", "h", "a"}) {
+        typist.type(key);
+    }
+    EXPECT_EQ(typist.lookups, before);
+    EXPECT_EQ(typist.screen.rowAsSeen(0), "key? alpha");
+    typist.editor.moreInputWaits(false);
+    typist.type(kLeft);
+    EXPECT_EQ(typist.lookups, before + 1);
+    EXPECT_EQ(typist.screen.rowAsSeen(0), hintedRow("key? alpha", "holds 1"));
+}
+
+}  // namespace

@@ -143,8 +143,8 @@ std::string_view LineEditor::shownBeside(EditedLine& shown) {
     }
     // Only for a line the part holds whole, which is no longer than a row
     // may show: the work a key does stays bounded by the row.
-    if (search.active() || listing || !shows.has(Attribute::dim) || shown.offset != 0 ||
-        shown.text.size() != edit.size()) {
+    if (inputWaits || search.active() || listing || !shows.has(Attribute::dim) ||
+        shown.offset != 0 || shown.text.size() != edit.size()) {
         return {};
     }
     const LineEdit::Span pasted = edit.pasted();

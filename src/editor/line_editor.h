@@ -142,6 +142,10 @@ public:
     // and nothing else.
     void leaveRow() { leaving = true; }
 
+    // More input waits to be read, typed ahead or pasted: the drawings meanwhile
+    // look nothing up for what shows beside the line, and show none of it.
+    void moreInputWaits(bool waits) { inputWaits = waits; }
+
 private:
     KeyReader keys;
     LineEdit edit;
@@ -188,6 +192,7 @@ private:
     bool utf8;
     Attributes shows = Attributes::all();
     bool leaving = false;
+    bool inputWaits = false;
     // The hint for the word last looked at, kept while the word and its
     // place stay the same.
     struct Hint {

@@ -149,6 +149,7 @@ class Terminal {
     // entered, and the line is drawn anew on a row below the listing, which
     // is asked for as any line's is.
     void drawLine() {
+        editor.moreInputWaits(inputStart < inputEnd || editor.hasPendingKeys() || inputWaiting());
         const Drawing drawing = editor.draw(standardOutput.currentRow(), questions.drawingWidth(),
                                             questions.drawingHeight());
         if (drawing.rowLeft) {
