@@ -21,9 +21,8 @@ void LineEditor::begin(LinePurpose _purpose) {
     purpose = _purpose;
     ctrlX = false;
     leaving = false;
-    // The table and the history may have changed since the last line.
-    hint = Hint();
-    suggestion = Suggestion();
+    hint.reset();
+    suggestion.reset();
 }
 
 std::size_t LineEditor::feed(std::string_view input, Event& event, bool reportExpected) {
@@ -148,73 +147,22 @@ std::string_view LineEditor::shownBeside(EditedLine& shown) {
         return {};
     }
     const LineEdit::Span pasted = edit.pasted();
-    if (pasted.from == pasted.to) {
-        shown.suggestion = suggestionFor(shown);
+    if (pasted.from == pasted.to && shown.cursor == shown.text.size()) {
+        shown.suggestion = suggestion.after(history, shown.text);
     }
-    return hintFor(shown);
-}
-
-std::string_view LineEditor::hintFor(const EditedLine& shown) {
-    const std::string_view text = shown.text;
-    const CompletedWord at = completedWord(text, shown.cursor, purpose.keyFirst);
-    std::size_t end = shown.cursor;
-    while (end < text.size() && !isWordSpace(text[end])) {
-        ++end;
-    }
-    const std::string_view word = text.substr(at.start, end - at.start);
-    if (word.empty()) {
-        return {};
-    }
-    if (hint.known && hint.keysPlace == at.keysPlace && hint.word == word) {
-        return hint.text;
-    }
-    hint = {true, at.keysPlace, std::string(word), {}};
-    if (at.keysPlace && purpose.held != nullptr && *purpose.held) {
-        if (const std::optional<std::int32_t> held = (*purpose.held)(word)) {
-            hint.text = "holds " + std::to_string(*held);
-        }
-    } else if (!at.keysPlace && purpose.storedAs != nullptr) {
-        std::string stored = std::to_string(purpose.storedAs(word));
-        if (stored != word) {
-            hint.text = "stored as " + stored;
-        }
-    }
-    return hint.text;
-}
-
-std::string_view LineEditor::suggestionFor(const EditedLine& shown) {
-    const std::string_view typed = shown.text;
-    if (typed.empty() || shown.cursor != typed.size()) {
-        return {};
-    }
-    const std::deque<std::string>& entries = history.entries();
-    const auto goesOn = [&](std::size_t entry) {
-        return entry < entries.size() && entries[entry].size() > typed.size() &&
-               entries[entry].compare(0, typed.size(), typed) == 0;
-    };
-    // Typed on as the entry goes on, the newest entry that went on from the
-    // line before is the newest that goes on from this one.
-    const bool kept = suggestion.known && suggestion.found &&
-                      typed.substr(0, suggestion.line.size()) == suggestion.line &&
-                      goesOn(suggestion.entry);
-    if (!kept && !(suggestion.known && suggestion.line == typed)) {
-        suggestion.found = history.newestGoingOn(typed, suggestion.entry);
-    }
-    suggestion.known = true;
-    suggestion.line = typed;
-    return suggestion.found ? std::string_view(entries[suggestion.entry]).substr(typed.size())
-                            : std::string_view();
+    return hint.of(purpose, shown.text, shown.cursor);
 }
 
 bool LineEditor::takeSuggestion(bool nextWord) {
-    if (!drawing.image().suggests || !suggestion.found || edit.cursor() != edit.size() ||
-        suggestion.line.size() != edit.size() || suggestion.line != edit.line()) {
+    if (!drawing.image().suggests || edit.cursor() != edit.size()) {
         return false;
     }
-    std::string_view rest =
-        std::string_view(history.entries()[suggestion.entry]).substr(suggestion.line.size());
+    std::string_view rest = suggestion.foundFor(history, edit.line());
     if (nextWord) {
         rest = rest.substr(0, LineEdit::firstWordEnd(rest));
+    }
+    if (rest.empty()) {
+        return false;
     }
     ringUnless(edit.complete(rest));
     return true;

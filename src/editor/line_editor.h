@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "attribute.h"
+#include "hint.h"
 #include "history.h"
 #include "history_search.h"
 #include "key_reader.h"
@@ -15,6 +16,7 @@
 #include "listing.h"
 #include "row_drawing.h"
 #include "row_geometry.h"
+#include "suggestion.h"
 
 // The line editor's core: the keys a person types go in as bytes; the line,
 // the cursor, the history and what to draw for a window of a given width come
@@ -193,23 +195,7 @@ private:
     Attributes shows = Attributes::all();
     bool leaving = false;
     bool inputWaits = false;
-    // The hint for the word last looked at, kept while the word and its
-    // place stay the same.
-    struct Hint {
-        bool known = false;
-        bool keysPlace = false;
-        std::string word;
-        std::string text;
-    };
     Hint hint;
-    // The entry suggested for the line last looked at, kept while the line
-    // stays the same or goes on as the entry does.
-    struct Suggestion {
-        bool known = false;
-        bool found = false;
-        std::size_t entry = 0;
-        std::string line;
-    };
     Suggestion suggestion;
     // Ctrl-X read, waiting for the key it goes with.
     bool ctrlX = false;
@@ -233,13 +219,6 @@ private:
     // What the row shows beside the line shown whole: the active region,
     // the hint for the word at the cursor, and the suggestion.
     std::string_view shownBeside(EditedLine& shown);
-    // The hint for the word at the cursor: `holds N` for a key the table
-    // holds, in a key's place; `stored as N` for a value stored as another
-    // number than it reads.
-    std::string_view hintFor(const EditedLine& shown);
-    // The rest of the newest entry of the history that goes on from the
-    // line, where the cursor stands at its end.
-    std::string_view suggestionFor(const EditedLine& shown);
     // Where the row shows a suggestion and the cursor stands before it:
     // puts it in, or its next word; false where none shows.
     bool takeSuggestion(bool nextWord);
