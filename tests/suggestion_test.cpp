@@ -48,6 +48,22 @@ TEST(SuggestionTest, FoundForNoOtherLine) {
     EXPECT_EQ(suggestion.foundFor(history, "a"), "");
 }
 
+// The history is not walked again for a line that stays the same, nor for
+// one typed on as the entry found goes on: a line the history gains
+// meanwhile, which only a new line can bring, is not seen.
+TEST(SuggestionTest, ALineUnchangedOrTypedOnIsNotLookedUpAgain) {
+    History history = historyOf({"apple 1"});
+    Suggestion suggestion;
+    EXPECT_EQ(suggestion.after(history, "a"), "pple 1");
+    history.add("apricot 2");
+    EXPECT_EQ(suggestion.after(history, "a"), "pple 1");
+    EXPECT_EQ(suggestion.after(history, "ap"), "ple 1");
+    EXPECT_EQ(suggestion.after(history, "apr"), "icot 2");
+    EXPECT_EQ(suggestion.after(history, "b"), "");
+    history.add("banana 3");
+    EXPECT_EQ(suggestion.after(history, "b"), "");
+}
+
 // A new line looks again: the history gained a line.
 TEST(SuggestionTest, AfterAResetTheHistoryIsWalkedAgain) {
     History history = historyOf({"apple 1"});
