@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstddef>
 #include <cstdint>
@@ -1527,10 +1528,15 @@ struct TableTypist {
     LineEditor editor;
     KeysStartingWith keys = [](std::string_view /*prefix*/, const KeyVisitor& /*each*/) {};
     int lookups = 0;
+    // Keys put in by a test, as the lines entered would.
+    std::vector<std::string> added;
     HeldValue held = [this](std::string_view key) -> std::optional<std::int32_t> {
         ++lookups;
         if (key == "alpha") {
             return 1;
+        }
+        if (std::find(added.begin(), added.end(), key) != added.end()) {
+            return 9;
         }
         return key == "beta" ? std::optional<std::int32_t>(-5) : std::nullopt;
     };
@@ -1782,6 +1788,29 @@ TEST(LineEditorTest, NothingIsLookedUpWhileMoreInputWaits) {
     typist.type(kLeft);
     EXPECT_EQ(typist.lookups, before + 1);
     EXPECT_EQ(typist.screen.rowAsSeen(0), hintedRow("key? alpha", "holds 1"));
+}
+
+}  // namespace
+
+namespace {
+
+// A row left plain shows the hint again at the next key; a new line looks
+// its words up afresh, in the table as the lines before left it.
+TEST(LineEditorTest, TheHintComesBackAfterTheRowIsLeftAndForANewLine) {
+    TableTypist typist;
+    typist.type("alpha");
+    EXPECT_EQ(typist.screen.rowAsSeen(0), hintedRow("key? alpha", "holds 1"));
+    typist.editor.leaveRow();
+    typist.screen.feed(typist.editor.draw("key? ", 60).bytes);
+    EXPECT_EQ(typist.screen.rowAsSeen(0), "key? alpha");
+    typist.type(kLeft);
+    EXPECT_EQ(typist.screen.rowAsSeen(0), hintedRow("key? alpha", "holds 1"));
+    typist.type("\x05\x15gamma 1\x01");
+    EXPECT_EQ(typist.screen.rowAsSeen(0), "key? gamma 1");
+    typist.type("\r");
+    typist.added.push_back("gamma");
+    typist.type("gamma");
+    EXPECT_EQ(typist.screen.rowAsSeen(0), hintedRow("key? gamma 1", "holds 9"));
 }
 
 }  // namespace
