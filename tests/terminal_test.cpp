@@ -269,6 +269,14 @@ void reportStopped(TerminalSession& session) { session.writeAsShell("\r\n[1]+  S
 // Continued with "ab" typed after the shell's report: the editor reads key by
 // key again, draws the line again on the row the cursor is on, and takes the
 // rest of the pair.
+// Whether the last reset of the paste mode came after a cancel and all
+// attributes off, as a signal's stop or ending writes it.
+bool endsCancelled(const std::string& written) {
+    const std::size_t reset = written.rfind("\x1b[?2004l");
+    return reset != std::string::npos && reset >= 4 &&
+           written.compare(reset - 4, 4, "\x18\x1b[m") == 0;
+}
+
 testing::AssertionResult editsTheLineAgain(TerminalSession& session) {
     if (!session.waitForLineEditing(kPatience)) {
         return testing::AssertionFailure() << "the terminal is not key by key again";
@@ -331,6 +339,10 @@ TEST_P(StopTest, StopsWithThePersonsModesAndContinuingRedraws) {
         EXPECT_TRUE(editsTheLineAgain(session)) << "stop " << stop;
         EXPECT_TRUE(pastesBracketed(session, true)) << "stop " << stop;
     }
+    // After the stops, the end of input ends as its own: nothing cut.
+    session.type("\x04");
+    EXPECT_EQ(session.finish(kPatienceToEnd).exitCode, 0);
+    EXPECT_FALSE(endsCancelled(session.written())) << testing::PrintToString(session.written());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -472,9 +484,13 @@ TEST_P(EndingTest, LeavesTheModesAsTheyWere) {
     EXPECT_TRUE(sameModes(session.modesNow(), session.modesAtStart()));
     EXPECT_TRUE(pastesBracketed(session, false));
     // A signal may have cut a drawing short: its ending cancels what it cut
-    // and turns every attribute off.
-    const bool cancelled = session.written().find("\x18\x1b[m\x1b[?2004l") != std::string::npos;
-    EXPECT_EQ(cancelled, testCase.signal != 0) << testing::PrintToString(session.written());
+    // and turns every attribute off; an ending of the run's own writes
+    // neither.
+    EXPECT_EQ(endsCancelled(session.written()), testCase.signal != 0)
+        << testing::PrintToString(session.written());
+    if (testCase.signal == 0) {
+        EXPECT_EQ(session.written().find('\x18'), std::string::npos);
+    }
     if (dumps) {
         EXPECT_TRUE(ending.coreDumped);
         const std::string core = folder + "/core"s;
@@ -1038,7 +1054,18 @@ TEST_P(AttributesTest, ShowWhereTheTerminalHasThem) {
     EXPECT_EQ(attributesOfTheRow(session), testCase.matched);
     session.type("\r");
     EXPECT_TRUE(shows(session, "Overwrote key alpha with value new value = 1"));
+    // Entered while a hint shows, the row keeps what was typed alone.
+    session.type("beta x");
+    EXPECT_TRUE(
+        rowShows(session, dim ? withHint("key? beta x", "stored as 0") : "key? beta x", 11));
+    session.type("\r");
+    EXPECT_TRUE(shows(session, "Inserting key:val beta:0"));
     const Screen& screen = session.screen();
+    bool entered = false;
+    for (std::size_t row = 0; row < screen.rows(); ++row) {
+        entered = entered || screen.row(row) == "key? beta x";
+    }
+    EXPECT_TRUE(entered) << screen.dump();
     for (std::size_t row = 0; row < screen.rows(); ++row) {
         EXPECT_EQ(screen.attributes(row).find_first_not_of(' '), std::string::npos)
             << "row " << row << " of\n"
@@ -1055,6 +1082,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(AttributesCase{"Xterm", "xterm", kHintedCells, std::string(10, ' ') + "ss",
                                    std::string(32, ' ') + "s"},
                     AttributesCase{"Vt100", "vt100", "", std::string(10, ' ') + "ss",
+                                   std::string(32, ' ') + "s"},
+                    AttributesCase{"Vt102", "vt102", "", std::string(10, ' ') + "ss",
                                    std::string(32, ' ') + "s"},
                     AttributesCase{"Vt52", "vt52", "", "", ""}),
     [](const testing::TestParamInfo<AttributesCase>& info) { return info.param.name; });

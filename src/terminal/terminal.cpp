@@ -30,8 +30,8 @@ namespace {
 constexpr std::string_view kWithoutInsertAndDelete[] = {
     "vt52", "vt100", "vt100-am", "vt100-nam", "vt100-w", "vt100-w-am", "vt100-w-nam"};
 
-// The terminals that lack attributes: the VT52 has none, the VT100 has
-// standout and underline but no dim.
+// The terminals that lack attributes: the VT52 has none, the VT100 and
+// the VT102 have standout and underline but no dim.
 struct AttributesLacking {
     std::string_view term;
     Attributes shows;
@@ -43,7 +43,8 @@ constexpr AttributesLacking kAttributesLacking[] = {
     {"vt100-nam", Attributes::all().without(Attribute::dim)},
     {"vt100-w", Attributes::all().without(Attribute::dim)},
     {"vt100-w-am", Attributes::all().without(Attribute::dim)},
-    {"vt100-w-nam", Attributes::all().without(Attribute::dim)}};
+    {"vt100-w-nam", Attributes::all().without(Attribute::dim)},
+    {"vt102", Attributes::all().without(Attribute::dim)}};
 
 std::string_view termName() {
     const char* term = std::getenv("TERM");
