@@ -524,3 +524,16 @@ TEST(RowDrawingTest, EachAttributeIsOneSelectGraphicRendition) {
 }
 
 }  // namespace
+
+namespace {
+
+// After the row was erased, with the cursor at its start, a drawing writes
+// just its text: nothing of the row before is erased again.
+TEST(RowDrawingTest, AfterAnEraseJustTheTextIsWritten) {
+    RowDrawing drawing(true);
+    drawing.draw("key? ", {"abcdefgh", 8}, 40);
+    drawing.erased();
+    EXPECT_EQ(drawing.draw("key? ", {"ab", 2}, 40).bytes, "key? ab");
+}
+
+}  // namespace
