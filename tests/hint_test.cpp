@@ -88,6 +88,8 @@ TEST(HintTest, NoneWithoutATableOrAParse) {
     Hint hint;
     EXPECT_EQ(hint.of(LinePurpose{}, "alpha", 5), "");
     EXPECT_EQ(hint.of(LinePurpose{false}, "x", 1), "");
+    // A key's place has no value to read, even where values are read.
+    EXPECT_EQ(hint.of(LinePurpose{true, nullptr, nullptr, &parseValue}, "x", 1), "");
 }
 
 }  // namespace

@@ -64,6 +64,15 @@ TEST(SuggestionTest, ALineUnchangedOrTypedOnIsNotLookedUpAgain) {
     EXPECT_EQ(suggestion.after(history, "b"), "");
 }
 
+// Typed on to the end of the entry found, the line looks further back for
+// one that still goes on.
+TEST(SuggestionTest, TypedToTheEntrysEndTheNextOneThatGoesOn) {
+    const History history = historyOf({"apple pie 1", "apple"});
+    Suggestion suggestion;
+    EXPECT_EQ(suggestion.after(history, "a"), "pple");
+    EXPECT_EQ(suggestion.after(history, "apple"), " pie 1");
+}
+
 // A new line looks again: the history gained a line.
 TEST(SuggestionTest, AfterAResetTheHistoryIsWalkedAgain) {
     History history = historyOf({"apple 1"});

@@ -1089,3 +1089,24 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<AttributesCase>& info) { return info.param.name; });
 
 }  // namespace
+
+namespace {
+
+// Ctrl-\\ quits the run with the row as typed, as Ctrl-C and Enter leave it.
+TEST(TerminalTest, CtrlBackslashLeavesTheRowAsTyped) {
+    TerminalOptions options;
+    options.beforeExec = [] {
+        const rlimit none{0, 0};
+        ::setrlimit(RLIMIT_CORE, &none);
+    };
+    TerminalSession session(options);
+    ASSERT_TRUE(typed(session, "alpha 1\r"));
+    EXPECT_TRUE(shows(session, "alpha:1,"));
+    session.type("alpha");
+    EXPECT_TRUE(rowShows(session, withHint("key? alpha 1", "holds 1"), 10));
+    session.type("\x1c");
+    EXPECT_EQ(session.finish(kPatienceToEnd).signal, SIGQUIT);
+    EXPECT_EQ(session.screen().row(3 + 5), "key? alpha") << session.screen().dump();
+}
+
+}  // namespace

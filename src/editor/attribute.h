@@ -18,7 +18,6 @@ public:
     constexpr bool has(Attribute attribute) const {
         return attribute == Attribute::plain || (bits & bitOf(attribute)) != 0;
     }
-    constexpr bool operator==(const Attributes& other) const { return bits == other.bits; }
 
 private:
     static constexpr unsigned kAll = 0x7;

@@ -426,7 +426,8 @@ private:
                     standardOutput.writeAndFlush("\n");
                     return TokenReader::LineRead::line;
                 case LineEditor::Event::endOfInput:
-                    leaveRowAsDrawn();
+                    // Only an empty line ends the input: nothing shows
+                    // beside it.
                     return TokenReader::LineRead::ended;
                 case LineEditor::Event::interrupt:
                     return interruptLine();
