@@ -1696,6 +1696,14 @@ INSTANTIATE_TEST_SUITE_P(
             {{"alpha " + std::string(45, 'x') + "\r", "key? alpha " + std::string(45, 'x'), 56},
              {"alpha", hintedRow("key? alpha", "holds 1"), 10, hintCells(7)},
              {kRight, hintedRow("key? alpha", "holds 1"), 10, hintCells(7)}}},
+        // Keys read together are taken before the row is drawn again: Right
+        // takes only what the row showed, for the line it showed it for.
+        BesideCase{"KeysTakenTogetherTakeNothingUnseen",
+                   {{"apple 1\r", "key? apple 1", 12},
+                    {"a", "key? apple 1", 6, dim(6, 6)},
+                    {kLeft + std::string(kRight), "key? apple 1", 6, dim(6, 6)},
+                    {"p"s + kRight, "key? apple 1", 7, dim(7, 5)},
+                    {"\x1f", "key? apple 1", 6, dim(6, 6)}}},
         BesideCase{"EnterEntersWhatWasTyped",
                    {{"apple 1\r", "key? apple 1", 12},
                     {"ap", "key? apple 1", 7, dim(7, 5)},
