@@ -489,7 +489,10 @@ TEST_P(EndingTest, LeavesTheModesAsTheyWere) {
     EXPECT_EQ(endsCancelled(session.written()), testCase.signal != 0)
         << testing::PrintToString(session.written());
     if (testCase.signal == 0) {
-        EXPECT_EQ(session.written().find('\x18'), std::string::npos);
+        const std::string& written = session.written();
+        EXPECT_EQ(written.find('\x18'), std::string::npos);
+        EXPECT_EQ(written.substr(written.size() - std::min<std::size_t>(written.size(), 10)),
+                  "\r\n\x1b[?2004l");
     }
     if (dumps) {
         EXPECT_TRUE(ending.coreDumped);
