@@ -682,17 +682,41 @@ TEST(TerminalTest, NoColorChangesNothing) {
         EXPECT_TRUE(typed(session, "alpha 1\r"));
         EXPECT_TRUE(shows(session, "alpha:1,"));
         EXPECT_TRUE(rowShows(session, "key? ", 5));
-        session.type("alpha");
-        EXPECT_TRUE(rowShows(session, withHint("key? alpha 1", "holds 1"), 10));
-        session.type("\x01X");
-        EXPECT_TRUE(rowShows(session, "key? Xalpha", 6));
-        session.type("\x05\x1b[200~ph\x1b[201~");
-        EXPECT_TRUE(rowShows(session, "key? Xalphaph", 13));
-        session.type(
-            "\x12"
-            "a");
-        EXPECT_TRUE(rowShows(session, "key? (reverse-i-search)`a': alpha 1", 32));
-        session.type("\x07\x15\x04");
+        // The line editor's own drawing of the empty line comes after the
+        // prompt; keys typed before it would be drawn with it.
+        EXPECT_TRUE(session.waitForScreen(
+            [&session](const Screen&) {
+                std::string written = session.written();
+                for (std::size_t at; (at = written.find("\x1b[6n")) != std::string::npos;) {
+                    written.erase(at, 4);
+                }
+                return written.find("look great!\r\nkey? \rkey? \x1b[K") != std::string::npos;
+            },
+            kPatience));
+        // One key at a time, each drawn before the next: keys read together
+        // are drawn once.
+        const struct {
+            const char* key;
+            std::string row;
+            std::size_t cursor;
+        } steps[] = {{"a", "key? alpha 1", 6},
+                     {"l", "key? alpha 1", 7},
+                     {"p", "key? alpha 1", 8},
+                     {"h", "key? alpha 1", 9},
+                     {"a", withHint("key? alpha 1", "holds 1"), 10},
+                     {"\x01", withHint("key? alpha", "holds 1"), 5},
+                     {"X", "key? Xalpha", 6},
+                     {"\x05", "key? Xalpha", 11},
+                     {"\x1b[200~ph\x1b[201~", "key? Xalphaph", 13},
+                     {"\x12", "key? (reverse-i-search)`': Xalphaph", 35},
+                     {"a", "key? (reverse-i-search)`a': alpha 1", 32},
+                     {"\x07", "key? Xalphaph", 13},
+                     {"\x15", "key? ", 5}};
+        for (const auto& step : steps) {
+            session.type(step.key);
+            EXPECT_TRUE(rowShows(session, step.row, step.cursor)) << step.key;
+        }
+        session.type("\x04");
         EXPECT_EQ(session.finish(kPatienceToEnd).exitCode, 0);
         // From the second line on, and without the questions where the
         // cursor is: the first line's keys may meet the answers in either
@@ -709,7 +733,9 @@ TEST(TerminalTest, NoColorChangesNothing) {
     EXPECT_EQ(run(true), plain);
     // The attributes are written with it as without: the suggestion's and
     // the hint's dim, and the paste's standout.
-    EXPECT_NE(plain.find("alpha\x1b[2m 1\x1b[60Cholds 1\x1b[m"), std::string::npos)
+    EXPECT_NE(plain.find("a\x1b[2mlpha 1\x1b[m"), std::string::npos)
+        << testing::PrintToString(plain);
+    EXPECT_NE(plain.find("a\x1b[2m 1\x1b[60Cholds 1\x1b[m"), std::string::npos)
         << testing::PrintToString(plain);
     EXPECT_NE(plain.find("\x1b[7mph\x1b[m"), std::string::npos) << testing::PrintToString(plain);
 }

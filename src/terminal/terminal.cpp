@@ -398,9 +398,10 @@ private:
                 // wrap a drawing meant for the old one: its size is looked at
                 // just before, and nothing is drawn while a resize's answer
                 // is due.
-                // A paste still coming is drawn once it has come.
+                // Input already waiting (keys typed ahead, a paste still
+                // coming) is taken first, and drawn once with them.
                 windowChecked();
-                if (!questions.awaitingResize() && !(editor.inPaste() && inputWaiting())) {
+                if (!questions.awaitingResize() && !inputWaiting()) {
                     drawLine();
                 }
                 if (!waitForInput() || !fill(true)) {
