@@ -1,9 +1,7 @@
 #include "line_editor.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <iterator>
-#include <optional>
 #include <utility>
 
 #include "completion.h"
