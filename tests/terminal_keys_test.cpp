@@ -337,13 +337,11 @@ TEST_P(ShiftTest, TypingInTheMiddleMovesTheRestInPlace) {
     EXPECT_EQ(written.find("\x1b[1P") != std::string::npos, testCase.shifts) << written;
 }
 
-INSTANTIATE_TEST_SUITE_P(Terms, ShiftTest,
-                         testing::Values(ShiftCase{"Xterm", "xterm", true},
-                                         ShiftCase{"Vt100", "vt100", false},
-                                         ShiftCase{"Vt52", "vt52", false}),
-                         [](const testing::TestParamInfo<ShiftCase>& info) {
-                             return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Terms, ShiftTest,
+    testing::Values(ShiftCase{"Xterm", "xterm", true}, ShiftCase{"Vt102", "vt102", true},
+                    ShiftCase{"Vt100", "vt100", false}, ShiftCase{"Vt52", "vt52", false}),
+    [](const testing::TestParamInfo<ShiftCase>& info) { return info.param.name; });
 
 // The same with the keys from a file and only standard output a terminal:
 // no line editor, but the same rule for what the program writes.

@@ -589,10 +589,11 @@ void RowDrawing::renderBeside(const RowGeometry& geometry, const EditedLine& edi
     const std::size_t hintCells = geometry.cellsOf(hint, geometry.writable());
     const bool hinted = !hint.empty() && end + 2 + hintCells <= geometry.writable();
     const std::size_t hintStart = hinted ? geometry.writable() - hintCells : geometry.writable();
+    std::string shown;
     const auto add = [&](std::string_view text) {
         for (std::size_t pos = 0; pos < text.size();) {
             const Glyph glyph = glyphAt(text, pos, utf8);
-            std::string shown;
+            shown.clear();
             appendShown(shown, text, pos, glyph);
             out.add(shown, glyph.cells, glyph.isCombining(), Attribute::dim);
             pos += glyph.size;

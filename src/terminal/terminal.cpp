@@ -24,43 +24,31 @@
 
 namespace {
 
-// The terminals that lack ECMA-48's insert and delete of characters (ICH and
-// DCH), which came with the VT102: on these an edit in the middle of the
-// row writes the rest of the row again.
-constexpr std::string_view kWithoutInsertAndDelete[] = {
-    "vt52", "vt100", "vt100-am", "vt100-nam", "vt100-w", "vt100-w-am", "vt100-w-nam"};
-
-// The terminals that lack attributes: the VT52 has none, the VT100 and
-// the VT102 have standout and underline but no dim.
-struct AttributesLacking {
+// What the terminals that TERM may name lack, one entry each: ECMA-48's
+// insert and delete of characters (ICH and DCH), which came with the VT102,
+// without which an edit in the middle of the row writes the rest of the row
+// again; and attributes: the VT52 has none, the VT100 and the VT102 have
+// standout and underline but no dim. Any other TERM has them all.
+struct Lacking {
     std::string_view term;
+    bool insertAndDelete;
     Attributes shows;
 };
-constexpr AttributesLacking kAttributesLacking[] = {
-    {"vt52", Attributes::none()},
-    {"vt100", Attributes::all().without(Attribute::dim)},
-    {"vt100-am", Attributes::all().without(Attribute::dim)},
-    {"vt100-nam", Attributes::all().without(Attribute::dim)},
-    {"vt100-w", Attributes::all().without(Attribute::dim)},
-    {"vt100-w-am", Attributes::all().without(Attribute::dim)},
-    {"vt100-w-nam", Attributes::all().without(Attribute::dim)},
-    {"vt102", Attributes::all().without(Attribute::dim)}};
+constexpr Attributes kWithoutDim = Attributes::all().without(Attribute::dim);
+constexpr Lacking kLacking[] = {
+    {"vt52", true, Attributes::none()}, {"vt100", true, kWithoutDim},
+    {"vt100-am", true, kWithoutDim},    {"vt100-nam", true, kWithoutDim},
+    {"vt100-w", true, kWithoutDim},     {"vt100-w-am", true, kWithoutDim},
+    {"vt100-w-nam", true, kWithoutDim}, {"vt102", false, kWithoutDim}};
 
-std::string_view termName() {
+// What the terminal that TERM names lacks; null where it lacks nothing.
+const Lacking* lackingOfTerm() {
     const char* term = std::getenv("TERM");
-    return term == nullptr ? std::string_view() : std::string_view(term);
-}
-
-bool insertsAndDeletesCells() {
-    return std::find(std::begin(kWithoutInsertAndDelete), std::end(kWithoutInsertAndDelete),
-                     termName()) == std::end(kWithoutInsertAndDelete);
-}
-
-Attributes attributesShown() {
-    const auto* const lacking =
-        std::find_if(std::begin(kAttributesLacking), std::end(kAttributesLacking),
-                     [](const AttributesLacking& entry) { return entry.term == termName(); });
-    return lacking == std::end(kAttributesLacking) ? Attributes::all() : lacking->shows;
+    const std::string_view name = term == nullptr ? std::string_view() : std::string_view(term);
+    const auto* const found =
+        std::find_if(std::begin(kLacking), std::end(kLacking),
+                     [name](const Lacking& entry) { return entry.term == name; });
+    return found == std::end(kLacking) ? nullptr : found;
 }
 
 // The line editor at the terminal: reads bytes, hands them to the editing
@@ -149,8 +137,10 @@ class Terminal {
     // A Tab's listing leaves the line's row, which is then as good as
     // entered, and the line is drawn anew on a row below the listing, which
     // is asked for as any line's is.
-    void drawLine() {
-        editor.moreInputWaits(inputStart < inputEnd || editor.hasPendingKeys() || inputWaiting());
+    // inputWaits: more input waits to be taken, for which the drawing looks
+    // nothing up.
+    void drawLine(bool inputWaits) {
+        editor.moreInputWaits(inputWaits);
         const Drawing drawing = editor.draw(standardOutput.currentRow(), questions.drawingWidth(),
                                             questions.drawingHeight());
         if (drawing.rowLeft) {
@@ -169,7 +159,8 @@ class Terminal {
     // nothing the editor showed beside it.
     void leaveRow() {
         editor.leaveRow();
-        drawLine();
+        // A row left shows nothing that needs looking up.
+        drawLine(true);
     }
     // The same, where the row is drawn for the window as it stands: not
     // while a resize's answer is awaited or a listing is below it.
@@ -302,7 +293,7 @@ class Terminal {
                 // was drawn is taken first, as for any drawing.
                 windowChecked();
                 if (!questions.awaitingResize()) {
-                    drawLine();
+                    drawLine(inputStart < inputEnd || editor.hasPendingKeys() || inputWaiting());
                 }
                 return;
             default:
@@ -313,8 +304,9 @@ class Terminal {
 public:
     Terminal(bool utf8, const sigset_t& mask, WindowSize window, bool questionsAllowed)
         : editor(utf8), questions(window, questionsAllowed, answerDue), waitMask(mask) {
-        editor.shiftCells(insertsAndDeletesCells());
-        editor.attributes(attributesShown());
+        const Lacking* const lacking = lackingOfTerm();
+        editor.shiftCells(lacking == nullptr || !lacking->insertAndDelete);
+        editor.attributes(lacking == nullptr ? Attributes::all() : lacking->shows);
         editor.signalKeys(signalKeys());
     }
 
@@ -402,7 +394,7 @@ private:
                 // coming) is taken first, and drawn once with them.
                 windowChecked();
                 if (!questions.awaitingResize() && !inputWaiting()) {
-                    drawLine();
+                    drawLine(false);
                 }
                 if (!waitForInput() || !fill(true)) {
                     continue;
